@@ -1,0 +1,6 @@
+#include <cstdio>
+
+int main() {
+    std::printf("jass\n");
+    return 0;
+}
