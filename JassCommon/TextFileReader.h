@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 // Splits a record file into tokens and converts values; keeps the text of the
 // last error. Each reader owns its buffers.
@@ -19,6 +20,8 @@ public:
     // Reads from memory instead of a file (tests, messages).
     bool openText(const char* text);
     void close();
+    // True once every byte has been read; a last line without a newline
+    // still gives its tokens first.
     bool eof() const;
 
     // The next token into a buffer of TOKEN_SIZE bytes; empty at end of file.
@@ -38,10 +41,13 @@ public:
 
 private:
     bool expect(const char* word, bool ignoreCase);
-    void nextLine();
+    void start();
+    bool nextLine();
     bool atEnd() const;
+    int peek();
     void setError(const char* format, ...);
     void valueError(const char* what);
+    int position() const { return int(cursor - lineBuffer); }
 
     char errorText[BUFFER_SIZE];
     std::FILE* file = nullptr;
@@ -49,5 +55,12 @@ private:
     char lineBuffer[BUFFER_SIZE];
     char* cursor;
     char token[TOKEN_SIZE];
-    // ... the implementation may add private state here.
+    // Bytes in lineBuffer; it may hold NUL bytes of its own.
+    int lineLength = 0;
+    // The piece in lineBuffer ends with its newline (false for a cut long line).
+    bool lineComplete = false;
+    // The stream has nothing more to read.
+    bool drained = true;
+    // The private copy that openText reads from.
+    std::string memoryText;
 };
