@@ -1,0 +1,191 @@
+#include "SchieberPlayer.h"
+
+#include "JassAssert.h"
+#include "SchieberMessage.h"
+
+namespace {
+
+bool inRange(int value, int low, int high) {
+    return value >= low && value <= high;
+}
+
+template <class T> const T& as(const SchieberMessage& msg) {
+    return static_cast<const T&>(msg);
+}
+
+// A Sidi call as the referee sends it: a bid with its trump kind, or a pass or
+// double without one.
+bool isSidiCall(int trump, int points) {
+    if (inRange(points, 0, jsSidiMaxBid)) return inRange(trump, jsMinTrump, jsMaxTrumpPlus);
+    return (points == jsSidiPass || points == jsSidiDouble) && trump == jsNoTrump;
+}
+
+} // namespace
+
+SchieberPlayer::SchieberPlayer(int kind) : Player(kind) {}
+
+void SchieberPlayer::handleSchieberMessage(const SchieberMessage* msg, int player) {
+    if (msg == nullptr || !jsIsPlayer(mPlayer) || player != mPlayer) return;
+    // Reads go through the const record, which answers an empty round when
+    // there is none.
+    const jsGame& game = mGame;
+    switch (msg->type) {
+    case notifyNewGame: {
+        const auto& m = as<SchieberMessageNotifyNewGame>(*msg);
+        jsRules rules = m.rules;
+        if (!jsIsPlayer(m.firstPlayer) || !rules.validate()) return;
+        mGame.newGame(m.firstPlayer);
+        mGame.rules = rules;
+        handleNewGame();
+        return;
+    }
+    case notifyNewRound: {
+        // A round is left only before its first card or after its last.
+        const int played = game.getRound().numPlayed;
+        if (played > 0 && played < jsNumCards) return;
+        if (!mGame.canStartNewRound() || !mGame.startNewRound()) return;
+        handleNewRound();
+        return;
+    }
+    case notifyDeal: {
+        const auto& m = as<SchieberMessageNotifyDeal>(*msg);
+        if (!mGame.canDeal(m.player, m.hand)) return;
+        mGame.deal(m.player, m.hand);
+        handleDeal(m.player);
+        return;
+    }
+    case requestTrump: {
+        const jsRound& round = game.getRound();
+        if (!game.hasRound() || round.trump != jsNoTrump || round.numPlayed != 0) return;
+        selectTrump();
+        return;
+    }
+    case notifyTrump:
+        if (applyNotifyTrump(*msg)) handleTrump();
+        return;
+    case notifyShift: {
+        const auto& m = as<SchieberMessageNotifyShift>(*msg);
+        if (!mGame.canShift(m.player)) return;
+        mGame.shift(m.player);
+        handleShift();
+        return;
+    }
+    case requestCard:
+        if (mayBeAskedForCard()) selectCard();
+        return;
+    case notifyCard: {
+        const auto& m = as<SchieberMessageNotifyCard>(*msg);
+        if (!canTakeCard(m.player, m.card)) return;
+        mGame.playCard(m.player, m.card);
+        handleCard(m.player, m.card);
+        return;
+    }
+    case requestSuits: {
+        const jsRound& round = game.getRound();
+        if (!mayBeAskedForCard() || round.numTricks != 1) return;
+        jsSuits suits;
+        getSuits(round.Hands[mPlayer], suits, round.trump, game.rules);
+        selectSuits(suits);
+        return;
+    }
+    case notifySuitValue: {
+        const auto& m = as<SchieberMessageNotifySuitValue>(*msg);
+        if (!game.hasRound() || !jsIsPlayer(m.player) || m.value < 0) return;
+        mGame.getRound().suitCalls[m.player] = m.value;
+        handleSuitValue(m.player);
+        return;
+    }
+    case notifySuits: {
+        const auto& m = as<SchieberMessageNotifySuits>(*msg);
+        if (!mGame.canSuit(m.player, m.suits)) return;
+        mGame.suit(m.player, m.suits);
+        handleSuits(m.player, m.suits);
+        return;
+    }
+    case notifyEndTrick:
+        if (!mGame.canEndTrick()) return;
+        mGame.endTrick(true);
+        handleEndTrick();
+        if (mGame.canStartNewTrick()) mGame.startNewTrick();
+        return;
+    case notifyEndRound: {
+        const int team = as<SchieberMessageNotifyEndRound>(*msg).matchTeam;
+        if (!inRange(team, jsNoTeam, jsMaxTeam)) return;
+        handleEndRound(team);
+        return;
+    }
+    case notifyWin: {
+        const int team = as<SchieberMessageNotifyWin>(*msg).team;
+        if (!inRange(team, jsMinTeam, jsMaxTeam)) return;
+        handleWin(team);
+        return;
+    }
+    case notifyEndGame:
+        handleEndGame();
+        return;
+    default:
+        // The Differenzler and Molotow kinds mean nothing here.
+        return;
+    }
+}
+
+bool SchieberPlayer::applyNotifyTrump(const SchieberMessage& msg) {
+    const auto& m = as<SchieberMessageNotifyTrump>(msg);
+    if (!inRange(m.trump, jsNoTrump, jsMaxTrumpPlus) || !inRange(m.variant, -1, 9)) return false;
+    if (mGame.rules.isSidi() && !isSidiCall(m.trump, m.points)) return false;
+    if (!mGame.canSetTrump(m.player, m.trump, m.variant, m.points)) return false;
+    mGame.setTrump(m.player, m.trump, m.variant, m.points);
+    return true;
+}
+
+bool SchieberPlayer::canTakeCard(int player, int card) const {
+    if (!mGame.canPlayCard(player, card) || player != mGame.getPlayer()) return false;
+    const jsRound& round = mGame.getRound();
+    const jsHand& hand = round.Hands[player];
+    // A hand this record does not know cannot be checked further.
+    if (round.DealtHands[player].getNumCards() == 0) return true;
+    jsHand legal;
+    getLegal(hand, legal, round.trump, mGame.getTrick());
+    return legal.containsCard(card);
+}
+
+bool SchieberPlayer::mayBeAskedForCard() const {
+    if (!mGame.hasRound() || mGame.getPlayer() != mPlayer) return false;
+    const jsRound& round = mGame.getRound();
+    if (round.trump == jsNoTrump || round.Hands[mPlayer].getNumCards() == 0) return false;
+    return !mGame.rules.isCoiffeur() || round.coiffeurVariant >= 0;
+}
+
+void SchieberPlayer::selectTrump() {
+    JASS_ASSERT(!"SchieberPlayer::selectTrump must be overridden by a seat that is asked");
+}
+
+void SchieberPlayer::selectSuits(const jsSuits& /*suits*/) {
+    JASS_ASSERT(!"SchieberPlayer::selectSuits must be overridden by a seat that is asked");
+}
+
+void SchieberPlayer::selectCard() {
+    JASS_ASSERT(!"SchieberPlayer::selectCard must be overridden by a seat that is asked");
+}
+
+void SchieberPlayer::send(const SchieberMessage& msg) {
+    JASS_ASSERT(mTable != nullptr);
+    mTable->handleSchieberMessage(&msg, mPlayer);
+}
+
+void SchieberPlayer::submitTrump(int trump, int variant, int points) {
+    JASS_ASSERT(inRange(trump, jsMinTrump, jsMaxTrumpPlus) || points > jsSidiMaxBid);
+    send(SchieberMessageNotifyTrump(mPlayer, trump, variant, points));
+}
+
+void SchieberPlayer::submitShift() {
+    send(SchieberMessageNotifyShift(mPlayer));
+}
+
+void SchieberPlayer::submitSuits(const jsSuits& suits) {
+    send(SchieberMessageNotifySuits(mPlayer, suits));
+}
+
+void SchieberPlayer::submitCard(int card) {
+    send(SchieberMessageNotifyCard(mPlayer, card));
+}
