@@ -89,7 +89,6 @@ public:
     jsSuits getSuits(jsPlayer player) const override;
     int getNumTricks() const override { return numTricks; }
 
-private:
     // Values in range, hands disjoint and matching the cards played.
     bool isConsistent() const;
 };

@@ -1,5 +1,7 @@
 #include "jsTrick.h"
 
+#include <algorithm>
+
 #include "JassAssert.h"
 #include "TextFileReader.h"
 #include "TextFileWriter.h"
@@ -158,26 +160,32 @@ jsPlayer getWinner(const jsTrick& trick, jsTrump trump, int trickNumber) {
 
 void getLegal(const jsHand& hand, jsHand& legal, jsTrump trump, const jsTrick& trick) {
     legal = hand;
-    jsColor lead = trick.getColor();
+    const jsColor lead = trick.getColor();
     if (lead == jsNoColor) return;
-    bool colorTrump = jsIsColorTrump(trump);
-    if (colorTrump) {
-        bool onlyTrumps = true;
-        for (int c : hand.cards)
-            if (c != jsNoCard && jsColorOf(c) != trump) onlyTrumps = false;
-        if (onlyTrumps) return;
-    }
+    const bool colorTrump = jsIsColorTrump(trump);
     // The trump Under alone does not oblige a seat to follow a trump lead.
     const jsCard trumpUnder = colorTrump ? jsCardOf(trump, jsUnder) : jsNoCard;
+    bool onlyTrumps = colorTrump;
     bool canFollow = false;
-    for (int c : hand.cards)
-        if (c != jsNoCard && jsColorOf(c) == lead && c != trumpUnder) canFollow = true;
+    for (int c : hand.cards) {
+        if (c == jsNoCard) continue;
+        const jsColor color = jsColorOf(c);
+        if (color != trump) onlyTrumps = false;
+        if (color == lead && c != trumpUnder) canFollow = true;
+    }
+    if (onlyTrumps) return;
+    // A trump played off-colour must beat every trump already in the trick.
+    int bestTrump = 0;
+    if (colorTrump && lead != trump)
+        for (int c : trick.cards)
+            if (c != jsNoCard && jsColorOf(c) == trump)
+                bestTrump = std::max(bestTrump, cardStrength(c, lead, trump));
     for (int& c : legal.cards) {
         if (c == jsNoCard) continue;
-        jsColor color = jsColorOf(c);
+        const jsColor color = jsColorOf(c);
         if (color == lead) continue;
         if (colorTrump && color == trump) {
-            if (!trick.wouldWin(c, trump)) c = jsNoCard;
+            if (cardStrength(c, lead, trump) < bestTrump) c = jsNoCard;
         } else if (canFollow) {
             c = jsNoCard;
         }

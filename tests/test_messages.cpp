@@ -7,6 +7,8 @@
 #include <string>
 #include <typeinfo>
 
+#include <unistd.h>
+
 #include "MoRules.h"
 #include "SchieberMessage.h"
 #include "TextFileReader.h"
@@ -337,7 +339,7 @@ TEST(MessageClone, DefaultsMeanNone) {
 
 class RulesBlockTest : public ::testing::Test {
 protected:
-    std::string path() const { return ::testing::TempDir() + "jass_rules_block.txt"; }
+    std::string path() const { return ::testing::TempDir() + "jass_rules_block_" + std::to_string(getpid()) + ".txt"; }
     void TearDown() override { std::remove(path().c_str()); }
 
     template <class R> std::string writeText(const R& rules, int indent) {

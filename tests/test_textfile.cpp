@@ -15,12 +15,14 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 using Tokens = std::vector<std::string>;
 
 std::string tempPath(const std::string& name) {
-    return ::testing::TempDir() + "jass_" + name;
+    return ::testing::TempDir() + "jass_" + std::to_string(getpid()) + "_" + name;
 }
 
 void writeBytes(const std::string& path, const std::string& bytes) {

@@ -1,0 +1,25 @@
+# The Schieber computer player: conventions, the hand statistics store and its tables.
+set(JASS_STORE_SOURCES
+    SchieberComputerPlayer/Store.cpp
+    SchieberComputerPlayer/StoreKeys.cpp)
+add_library(jass_player STATIC
+    SchieberComputerPlayer/Conventions.cpp
+    ${JASS_STORE_SOURCES}
+    SchieberComputerPlayer/StoreTablesColour.cpp
+    SchieberComputerPlayer/StoreTablesDistribution.cpp
+    SchieberComputerPlayer/StoreTablesRun.cpp
+    SchieberComputerPlayer/StoreTablesDiscard.cpp)
+target_include_directories(jass_player PUBLIC ${JASS_ENGINE_DIRS})
+if(TARGET jass_referee)
+    target_link_libraries(jass_player PUBLIC jass_referee)
+else()
+    target_link_libraries(jass_player PUBLIC jass_strong jass_protocol)
+endif()
+
+# Writes StoreTables*.cpp; built on its own sources so that it never needs the tables it writes.
+add_executable(gen_store tools/gen_store.cpp ${JASS_STORE_SOURCES})
+target_include_directories(gen_store PRIVATE ${JASS_ENGINE_DIRS})
+target_link_libraries(gen_store PRIVATE jass_strong)
+
+jass_add_test(test_conventions jass_player)
+jass_add_test(test_store jass_player)
