@@ -5,7 +5,7 @@
 #include "Game.h"
 #include "GamePosition.h"
 #include "jsGame.h"
-#include "records_text.h"
+#include "RoundPlan.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "jsRound.h"
-#include "records_text.h"
+#include "RoundPlan.h"
 
 namespace {
 

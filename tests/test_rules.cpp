@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "cards_text.h"
+#include "BlockText.h"
 #include "jsRules.h"
 
 namespace {

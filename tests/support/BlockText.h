@@ -1,6 +1,7 @@
 #pragma once
 
-// Record text helpers for the card, Weis and rules tests.
+// Record text in tests: the bytes a block writer writes, and readers on
+// in-memory block text.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -14,14 +15,14 @@
 // Runs a block writer on a temporary file and returns the bytes it wrote.
 template <class Write> std::string writtenText(Write write) {
     const std::string path =
-        testing::TempDir() + "cards_block_" + std::to_string(getpid()) + ".txt";
+        testing::TempDir() + "jass_block_" + std::to_string(getpid()) + ".txt";
     TextFileWriter writer;
     EXPECT_TRUE(writer.open(path.c_str()));
     write(writer);
     EXPECT_TRUE(writer.close());
     std::string text;
     if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-        char buffer[512];
+        char buffer[4096];
         size_t n;
         while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
         std::fclose(f);
@@ -46,3 +47,13 @@ private:
 public:
     TextFileReader reader;
 };
+
+// Reads a block from text through `read` after consuming its name.
+template <class Read> bool readBlock(const std::string& text, const char* name, Read read) {
+    TextFileReader reader;
+    if (!reader.openText(text.c_str())) return false;
+    char token[TextFileReader::TOKEN_SIZE];
+    reader.readToken(token);
+    if (!TextFileReader::tokenIs(token, name)) return false;
+    return read(reader);
+}

@@ -1,47 +1,14 @@
 #pragma once
 
-// Helpers of the round, game and position tests: block text in memory and
-// whole rounds played from a plan of cards.
+// Whole rounds played from a plan of cards, for the record tests.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
-#include "TextFileReader.h"
-#include "TextFileWriter.h"
+#include "BlockText.h"
 #include "jsGame.h"
-
-// The bytes a block writer writes.
-template <class Write> std::string writtenText(Write write) {
-    const std::string path =
-        testing::TempDir() + "records_block_" + std::to_string(getpid()) + ".txt";
-    TextFileWriter writer;
-    EXPECT_TRUE(writer.open(path.c_str()));
-    write(writer);
-    EXPECT_TRUE(writer.close());
-    std::string text;
-    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
-        std::fclose(f);
-    }
-    std::remove(path.c_str());
-    return text;
-}
-
-// Reads a block from text through `read` after consuming its name.
-template <class Read> bool readBlock(const std::string& text, const char* name, Read read) {
-    TextFileReader reader;
-    if (!reader.openText(text.c_str())) return false;
-    char token[TextFileReader::TOKEN_SIZE];
-    reader.readToken(token);
-    if (!TextFileReader::tokenIs(token, name)) return false;
-    return read(reader);
-}
 
 // The card each seat plays in each trick of a round.
 struct RoundPlan {
