@@ -11,10 +11,10 @@ struct diffRules {
     int numPlayers;
     int prev[jsNumPlayers];
     int next[jsNumPlayers];
-    int bonus;          // taken off the penalty of an exact call other than 0
-    int bonusNullTrick; // taken off the penalty of an exact 0 with a trick taken
+    int bonus;          // taken off the penalty of a call equal to the points
+    int bonusNullTrick; // taken off the penalty of a call of 0 without a trick taken
     bool openCalls;
-    bool callBonus;
+    bool callBonus; // with openCalls: the last seat to call gets |sum of calls - 157| / 5 off
     int numRounds;
 
     static constexpr int maxBonus = jsPointsPerRound;

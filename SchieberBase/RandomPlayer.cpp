@@ -27,6 +27,9 @@ void RandomPlayer::startDraws(int request) {
     h = mix(h, uint64_t(round.shifted) * 2 + uint64_t(round.barrel));
     h = mix(h, uint64_t(round.sidiNumCalls));
     h = mix(h, uint64_t(request));
+    // The dealt hand, so that games with the same course of rounds still differ.
+    if (jsIsPlayer(mPlayer))
+        for (int c : round.DealtHands[mPlayer].cards) h = mix(h, uint64_t(c + 1));
     mRandom.setSeed(h, 0);
 }
 

@@ -629,9 +629,16 @@ void variantBeyondTheRules(jsGame& g) {
     g.rounds[0].coiffeurVariant = 9;
     g.rounds[0].trump = 8;
 }
+// A later round of the team that chose in the first round repeats its variant.
 void variantPlayedTwice(jsGame& g) {
-    g.rounds[2].coiffeurVariant = g.rounds[0].coiffeurVariant;
-    g.rounds[2].trump = g.rounds[0].trump;
+    const jsTeam team = jsTeamOf(g.rounds[0].tricks[0].firstPlayer);
+    for (int r = 1; r < g.numRounds; r++)
+        if (jsTeamOf(g.rounds[r].tricks[0].firstPlayer) == team) {
+            g.rounds[r].coiffeurVariant = g.rounds[0].coiffeurVariant;
+            g.rounds[r].trump = g.rounds[0].trump;
+            return;
+        }
+    FAIL() << "no second round of the same team";
 }
 void sidiBidAbove257(jsGame& g) {
     g.rounds[0].sidiCallTrumps[0] = 2;

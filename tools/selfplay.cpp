@@ -1,7 +1,10 @@
 // Headless self-play: N games of one game type at the Schieber referee with
 // four seeded random-legal seats, with a summary and consistency checks.
+#include "DiffRandomPlayer.h"
+#include "DiffTableManager.h"
 #include "RandomPlayer.h"
 #include "SchieberTableManager.h"
+#include "diffGame.h"
 #include "jsGame.h"
 #include "jsRules.h"
 
@@ -14,15 +17,15 @@
 
 namespace {
 
+struct Totals;
+struct GameKind;
+using PlayGames = void (*)(const GameKind& kind, long numGames, uint64_t seed, Totals& totals);
+
 struct GameKind {
     const char* name;
-    void (jsRules::*init)();
-};
-
-const GameKind gameKinds[] = {
-    {"schieber", &jsRules::init},          {"coiffeur8", &jsRules::initCoiffeur8},
-    {"coiffeur10", &jsRules::initCoiffeur10}, {"sidi", &jsRules::initSidi},
-    {"variant", &jsRules::initSchieberVariant},
+    PlayGames play;
+    void (jsRules::*init)();  // Schieber family
+    bool openCalls = false;   // Differenzler
 };
 
 struct Totals {
@@ -30,9 +33,14 @@ struct Totals {
     long rounds = 0;
     long voidRounds = 0;
     long matches = 0;
-    long points[2] = {0, 0};
-    long wins[2] = {0, 0};
+    long points[4] = {0, 0, 0, 0}; // per team, or per seat in Differenzler
+    long wins[4] = {0, 0, 0, 0};
     long errors = 0;
+
+    void error(const char* kind, long game, const char* what) {
+        if (errors < 10) std::fprintf(stderr, "%s game %ld: %s\n", kind, game, what);
+        ++errors;
+    }
 };
 
 // Every complete round's card points, unfactored and without the match bonus,
@@ -49,7 +57,16 @@ bool roundIsConsistent(const jsRound& round, const jsRules& rules) {
     return round.pointsRound[0] + round.pointsRound[1] == expected;
 }
 
-void playGames(const GameKind& kind, long numGames, uint64_t seed, Totals& totals) {
+// Runs the referee until the game ends; false when it stalls.
+bool runGame(TableManager& referee) {
+    for (long steps = 0; !referee.isFinished(); ++steps) {
+        if (steps > 1000000) return false;
+        referee.processMessages();
+    }
+    return true;
+}
+
+void playSchieberGames(const GameKind& kind, long numGames, uint64_t seed, Totals& totals) {
     jsRules rules;
     (rules.*kind.init)();
     SchieberTableManager referee;
@@ -62,14 +79,9 @@ void playGames(const GameKind& kind, long numGames, uint64_t seed, Totals& total
     referee.setSeed(seed);
     for (long g = 0; g < numGames; ++g) {
         referee.startGame(rules, int(g % 4));
-        long steps = 0;
-        while (!referee.isFinished()) {
-            referee.processMessages();
-            if (++steps > 1000000) {
-                std::fprintf(stderr, "%s game %ld: stalled\n", kind.name, g);
-                ++totals.errors;
-                return;
-            }
+        if (!runGame(referee)) {
+            totals.error(kind.name, g, "stalled");
+            return;
         }
         const jsGame& game = seats[0].game();
         ++totals.games;
@@ -82,21 +94,12 @@ void playGames(const GameKind& kind, long numGames, uint64_t seed, Totals& total
             }
             ++totals.rounds;
             if (round.numTricksOfTeam(0) == 9 || round.numTricksOfTeam(1) == 9) ++totals.matches;
-            if (!roundIsConsistent(round, rules)) {
-                if (totals.errors < 10)
-                    std::fprintf(stderr, "%s game %ld round %d: inconsistent points\n", kind.name,
-                                 g, r + 1);
-                ++totals.errors;
-            }
+            if (!roundIsConsistent(round, rules)) totals.error(kind.name, g, "inconsistent round");
         }
         for (int s = 1; s < 4; ++s)
             if (seats[s].game().points[0] != game.points[0] ||
-                seats[s].game().points[1] != game.points[1]) {
-                if (totals.errors < 10)
-                    std::fprintf(stderr, "%s game %ld: seats disagree on the totals\n", kind.name,
-                                 g);
-                ++totals.errors;
-            }
+                seats[s].game().points[1] != game.points[1])
+                totals.error(kind.name, g, "seats disagree on the totals");
         for (int t = 0; t < 2; ++t) totals.points[t] += game.points[t];
         const jsTeam winner = referee.getRound().winner;
         if (winner >= 0) ++totals.wins[winner];
@@ -104,11 +107,61 @@ void playGames(const GameKind& kind, long numGames, uint64_t seed, Totals& total
     }
 }
 
+void playDiffGames(const GameKind& kind, long numGames, uint64_t seed, Totals& totals) {
+    diffRules rules;
+    rules.openCalls = kind.openCalls;
+    DiffTableManager referee;
+    DiffRandomPlayer seats[4];
+    for (int s = 0; s < 4; ++s) {
+        seats[s].setSeed(seed * 4 + s);
+        referee.setPlayer(s, &seats[s], true);
+        seats[s].setTable(&referee, s);
+    }
+    referee.setSeed(seed);
+    for (long g = 0; g < numGames; ++g) {
+        referee.startGame(rules, int(g % 4));
+        if (!runGame(referee)) {
+            totals.error(kind.name, g, "stalled");
+            return;
+        }
+        const diffGame& game = seats[0].getGame();
+        ++totals.games;
+        for (int r = 0; r < game.numRounds; ++r) {
+            const diffRound& round = game.getRound(r);
+            ++totals.rounds;
+            int points = 0;
+            for (int p = 0; p < 4; ++p) points += round.points[p];
+            if (points != jsPointsPerRound || !round.isComplete())
+                totals.error(kind.name, g, "inconsistent round");
+        }
+        jsPlayer best = 0;
+        for (int p = 0; p < 4; ++p) {
+            for (int s = 1; s < 4; ++s)
+                if (seats[s].getGame().totalDiff[p] != game.totalDiff[p])
+                    totals.error(kind.name, g, "seats disagree on the totals");
+            totals.points[p] += game.totalDiff[p];
+            if (game.totalDiff[p] < game.totalDiff[best]) best = p;
+        }
+        ++totals.wins[best];
+    }
+}
+
 int usage() {
-    std::fprintf(stderr, "usage: jass [--type schieber|coiffeur8|coiffeur10|sidi|variant|all]"
+    std::fprintf(stderr, "usage: jass [--type schieber|coiffeur8|coiffeur10|sidi|variant|"
+                         "diff-open|diff-hidden|all]"
                          " [--games N] [--seed S]\n");
     return 2;
 }
+
+const GameKind gameKinds[] = {
+    {"schieber", playSchieberGames, &jsRules::init},
+    {"coiffeur8", playSchieberGames, &jsRules::initCoiffeur8},
+    {"coiffeur10", playSchieberGames, &jsRules::initCoiffeur10},
+    {"sidi", playSchieberGames, &jsRules::initSidi},
+    {"variant", playSchieberGames, &jsRules::initSchieberVariant},
+    {"diff-open", playDiffGames, nullptr, true},
+    {"diff-hidden", playDiffGames, nullptr, false},
+};
 
 } // namespace
 
@@ -139,16 +192,23 @@ int main(int argc, char** argv) {
         known = true;
         Totals totals;
         const auto start = std::chrono::steady_clock::now();
-        playGames(kind, numGames, seed, totals);
+        kind.play(kind, numGames, seed, totals);
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::printf("%-10s games %ld  rounds %ld (+%ld void or cut)  matches %ld  "
-                    "points %.1f : %.1f  wins %ld : %ld  %.3f s  %.0f rounds/s  errors %ld\n",
-                    kind.name, totals.games, totals.rounds, totals.voidRounds, totals.matches,
-                    totals.games ? double(totals.points[0]) / totals.games : 0.0,
-                    totals.games ? double(totals.points[1]) / totals.games : 0.0, totals.wins[0],
-                    totals.wins[1], seconds, seconds > 0 ? totals.rounds / seconds : 0.0,
-                    totals.errors);
+        const double games = totals.games ? double(totals.games) : 1.0;
+        std::printf("%-11s games %ld  rounds %ld", kind.name, totals.games, totals.rounds);
+        if (kind.init) {
+            std::printf(" (+%ld void or cut)  matches %ld  points %.1f : %.1f  wins %ld : %ld",
+                        totals.voidRounds, totals.matches, totals.points[0] / games,
+                        totals.points[1] / games, totals.wins[0], totals.wins[1]);
+        } else {
+            std::printf("  penalties %.1f %.1f %.1f %.1f  wins %ld %ld %ld %ld",
+                        totals.points[0] / games, totals.points[1] / games,
+                        totals.points[2] / games, totals.points[3] / games, totals.wins[0],
+                        totals.wins[1], totals.wins[2], totals.wins[3]);
+        }
+        std::printf("  %.3f s  %.0f rounds/s  errors %ld\n", seconds,
+                    seconds > 0 ? totals.rounds / seconds : 0.0, totals.errors);
         errors += totals.errors;
     }
     if (!known) return usage();

@@ -1,0 +1,137 @@
+#include "DiffPlayer.h"
+
+#include "JassAssert.h"
+#include "SchieberMessage.h"
+
+namespace {
+
+template <class T> const T& as(const SchieberMessage& msg) {
+    return static_cast<const T&>(msg);
+}
+
+} // namespace
+
+DiffPlayer::DiffPlayer(int kind) : Player(kind) {
+    mGame.reset();
+}
+
+void DiffPlayer::handleSchieberMessage(const SchieberMessage* msg, int /*player*/) {
+    if (msg == nullptr) return;
+    switch (msg->type) {
+    case notifyDiffNewGame: {
+        const auto& m = as<SchieberMessageNotifyDiffNewGame>(*msg);
+        diffRules rules = m.rules;
+        if (!jsIsPlayer(m.firstPlayer) || !rules.validate()) return;
+        if (!mGame.canInit(rules, m.firstPlayer)) return;
+        mGame.init(rules, m.firstPlayer);
+        mRoundBooked = false;
+        handleNewGame();
+        return;
+    }
+    case notifyNewRound: {
+        if (!mGame.hasRound()) return;
+        // A round is left only before its first card or after its last.
+        const int played = mGame.getRound().currentCard;
+        if (played > 0 && played < jsNumCards) return;
+        if (!mGame.canStartNewRound() || !mGame.startNewRound()) return;
+        mRoundBooked = false;
+        handleNewRound();
+        return;
+    }
+    case notifyDiffDeal: {
+        const auto& m = as<SchieberMessageNotifyDiffDeal>(*msg);
+        if (!mGame.hasRound() || !jsIsPlayer(m.player)) return;
+        if (!mGame.canDeal(m.player, m.hand, m.trump)) return;
+        mGame.deal(m.player, m.hand, m.trump);
+        handleDeal(m.player);
+        return;
+    }
+    case requestCall:
+        if (mayBeAskedForCall()) selectCall();
+        return;
+    case notifyCall: {
+        const auto& m = as<SchieberMessageNotifyCall>(*msg);
+        if (!mGame.hasRound() || !jsIsPlayer(m.player) || !isValidDiffCall(m.call)) return;
+        if (!mGame.canSetCall(m.player, m.call)) return;
+        mGame.setCall(m.player, m.call);
+        handleCall(m.player);
+        return;
+    }
+    case requestCard:
+        if (mayBeAskedForCard()) selectCard();
+        return;
+    case notifyCard: {
+        const auto& m = as<SchieberMessageNotifyCard>(*msg);
+        if (!canTakeCard(m.player, m.card)) return;
+        mGame.playCard(m.player, m.card);
+        handleCard(m.player, m.card);
+        return;
+    }
+    case notifyEndTrick:
+        if (!mGame.hasRound() || !mGame.canEndTrick()) return;
+        mGame.endTrick();
+        handleEndTrick();
+        if (mGame.canStartNewTrick()) mGame.startNewTrick();
+        return;
+    case notifyDiffEndRound: {
+        const auto& m = as<SchieberMessageNotifyDiffEndRound>(*msg);
+        if (!mGame.hasRound() || mRoundBooked || !mGame.canEndRound(m.call, m.diff)) return;
+        mGame.endRound(m.call, m.diff);
+        mRoundBooked = true;
+        handleEndRound();
+        return;
+    }
+    case notifyEndGame:
+        handleEndGame();
+        return;
+    default:
+        // The kinds of the other games mean nothing here.
+        return;
+    }
+}
+
+bool DiffPlayer::mayBeAskedForCall() const {
+    if (!jsIsPlayer(mPlayer) || !mGame.hasRound()) return false;
+    const diffRound& round = mGame.getRound();
+    return round.currentCard == 0 && round.trump != jsNoTrump &&
+           round.call[mPlayer] == diffNoCall && mGame.hands[mPlayer].getNumCards() > 0;
+}
+
+bool DiffPlayer::mayBeAskedForCard() const {
+    if (!jsIsPlayer(mPlayer) || !mGame.hasRound()) return false;
+    const diffRound& round = mGame.getRound();
+    return round.trump != jsNoTrump && mGame.getPlayer() == mPlayer &&
+           mGame.hands[mPlayer].getNumCards() > 0;
+}
+
+bool DiffPlayer::canTakeCard(int player, int card) const {
+    if (!mGame.hasRound() || !jsIsPlayer(player) || !jsIsCard(card)) return false;
+    if (!mGame.canPlayCard(player, card)) return false;
+    // A hand this record does not know cannot be checked further.
+    if (mGame.getRound().DealtHands[player].getNumCards() == 0) return true;
+    jsHand legal;
+    mGame.getLegalHand(legal);
+    return legal.containsCard(card);
+}
+
+void DiffPlayer::selectCall() {
+    JASS_ASSERT(!"DiffPlayer::selectCall must be overridden by a seat that is asked");
+}
+
+void DiffPlayer::selectCard() {
+    JASS_ASSERT(!"DiffPlayer::selectCard must be overridden by a seat that is asked");
+}
+
+void DiffPlayer::send(const SchieberMessage& msg) {
+    JASS_ASSERT(mTable != nullptr);
+    mTable->handleSchieberMessage(&msg, mPlayer);
+}
+
+void DiffPlayer::submitCall(int call) {
+    JASS_ASSERT(0 <= call && call <= 157);
+    send(SchieberMessageNotifyCall(mPlayer, call));
+}
+
+void DiffPlayer::submitCard(int card) {
+    send(SchieberMessageNotifyCard(mPlayer, card));
+}

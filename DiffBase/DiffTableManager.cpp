@@ -1,0 +1,429 @@
+#include "DiffTableManager.h"
+
+#include <cstdio>
+
+#include "JassAssert.h"
+#include "SchieberMessage.h"
+
+namespace {
+
+template <class T> const T& as(const SchieberMessage& msg) {
+    return static_cast<const T&>(msg);
+}
+
+// A seat's answer that the intake drops is worth a line while debugging: a
+// game that waits for ever is never silent.
+void reportIgnored([[maybe_unused]] int sender, [[maybe_unused]] int type,
+                   [[maybe_unused]] const char* why) {
+#ifndef NDEBUG
+    if (jsIsPlayer(sender))
+        std::fprintf(stderr, "DiffTableManager: answer (type %d) of seat %d ignored: %s\n", type,
+                     sender, why);
+#endif
+}
+
+} // namespace
+
+DiffTableManager::DiffTableManager() {
+    fReplayGame.reset();
+    DiffTableManager::reset(true);
+}
+
+void DiffTableManager::reset(bool clearPlayers) {
+    resetTable(clearPlayers);
+    state = waitingForStart;
+    fCard = -1;
+    fPendingCalls = 0;
+    fReplay = false;
+    fGlobal.firstPlayer = jsNoPlayer;
+    fCardPlayer = jsNoPlayer;
+    fCaller = jsNoPlayer;
+    // A call stored before the reset belongs to the old game.
+    for (int p = 0; p < krNumPlayers; p++) {
+        hasUnprocessedCall[p] = false;
+        fAsked[p] = false;
+        fCall[p] = -1;
+    }
+}
+
+void DiffTableManager::setPlayer(int seat, SchieberMessageHandler* handler, bool trust) {
+    bindPlayer(seat, handler, trust);
+}
+
+const diffView& DiffTableManager::getView(int seat) const {
+    JASS_ASSERT(seat >= 0 && seat < krNumPlayers);
+    return fView[seat];
+}
+
+void DiffTableManager::startGame(const diffRules& rules, int firstPlayer) {
+    JASS_ASSERT(state == waitingForStart || state == waitingForRevanche);
+    JASS_ASSERT(jsIsPlayer(firstPlayer));
+    diffRules gameRules = rules;
+    const bool valid = gameRules.validate();
+    JASS_ASSERT(valid);
+    state = waitingForStart;
+    fCard = -1;
+    fPendingCalls = 0;
+    fCardPlayer = fCaller = jsNoPlayer;
+    for (int p = 0; p < krNumPlayers; p++) {
+        hasUnprocessedCall[p] = false;
+        fAsked[p] = false;
+        fCall[p] = -1;
+    }
+    fGlobal.init(gameRules, firstPlayer);
+    processMessage();
+}
+
+const diffRound* DiffTableManager::replayRound(int index) const {
+    if (!fReplay || index < 0 || index >= fReplayGame.numRounds || index >= jsMaxRounds)
+        return nullptr;
+    return &fReplayGame.rounds[index];
+}
+
+void DiffTableManager::shuffle() {
+    for (int i = 0; i < jsNumCards; i++) fDeck[i] = i;
+    // The last card dealt, seat 3's ninth, is always a trump.
+    const int r = mRandom.random(diffTrumpUnder + 1);
+    fDeck[jsNumCards - 1] = r;
+    fDeck[r] = jsNumCards - 1;
+    for (int i = jsNumCards - 2; i >= 0; i--) {
+        const int j = mRandom.random(i + 1);
+        const int card = fDeck[i];
+        fDeck[i] = fDeck[j];
+        fDeck[j] = card;
+    }
+}
+
+// The recorded hands, normalised, and trump of the round about to be dealt,
+// when the hands share out the deck nine cards each and the trump is a colour.
+bool DiffTableManager::dealFromReplay(CardList hands[krNumPlayers], int& trump) const {
+    const diffRound* rec = replayRound(fGlobal.fRoundCount);
+    if (rec == nullptr || !jsIsColorTrump(rec->trump)) return false;
+    bool seen[jsNumCards] = {};
+    for (int p = 0; p < krNumPlayers; p++) {
+        int count = 0;
+        for (int c : rec->DealtHands[p].cards) {
+            if (c == jsNoCard) continue;
+            if (!jsIsCard(c) || seen[c] || count == jsNumHandCards) return false;
+            seen[c] = true;
+            count++;
+        }
+        if (count != jsNumHandCards) return false;
+    }
+    diffState recorded;
+    recorded.fTrump = rec->trump;
+    for (int p = 0; p < krNumPlayers; p++) hands[p] = toNormalised(recorded, rec->DealtHands[p]);
+    trump = rec->trump;
+    return true;
+}
+
+void DiffTableManager::startRound() {
+    shuffle();
+    if (hasDmPlayer) notifyMessage(SchieberMessageNotifyNewRound());
+
+    // Drawn in replay as well, so that the rounds after it get the deals of
+    // the original game.
+    int trump = mRandom.random(jsNumColors);
+    CardList hands[krNumPlayers];
+    for (int s = krNumPlayers - 1; s >= 0; s--) {
+        CardList& hand = hands[s];
+        hand = CardList();
+        for (int k = 0; k < jsNumHandCards; k++) addCard(hand, fDeck[jsNumHandCards * s + k]);
+    }
+    if (fReplay) {
+        CardList recorded[krNumPlayers];
+        int recordedTrump = jsNoTrump;
+        if (dealFromReplay(recorded, recordedTrump)) {
+            trump = recordedTrump;
+            for (int s = 0; s < krNumPlayers; s++) hands[s] = recorded[s];
+        } else {
+            const diffRound* rec = replayRound(fGlobal.fRoundCount);
+            bool held = rec != nullptr && rec->trump != jsNoTrump;
+            for (int s = 0; s < krNumPlayers && rec != nullptr; s++)
+                held = held || rec->DealtHands[s].getNumCards() > 0;
+            stopReplay(held ? "the recorded deal is not a deal" : nullptr);
+        }
+    }
+
+    fGlobal.newRound(trump);
+    for (int s = krNumPlayers - 1; s >= 0; s--) {
+        fCall[s] = -1;
+        fView[s].init(s, hands[s]);
+    }
+    if (hasDmPlayer) {
+        for (int i = 0; i < krNumPlayers; i++) {
+            const int p = (fGlobal.firstPlayer + i) % krNumPlayers;
+            notifyPrivateMessage(
+                SchieberMessageNotifyDiffDeal(p, toAbsolute(fGlobal, fView[p].fHand), trump), p);
+        }
+    }
+
+    fCardPlayer = jsNoPlayer;
+    fPendingCalls = 0;
+    for (int s = 0; s < krNumPlayers; s++) {
+        fView[s].fLegal = fView[s].fHand;
+        hasUnprocessedCall[s] = false;
+        fAsked[s] = false;
+    }
+    fCaller = fGlobal.firstPlayer;
+    if (fGlobal.fRules.openCalls) {
+        prepareCall(fGlobal.firstPlayer);
+    } else {
+        for (int s = 0; s < krNumPlayers; s++) prepareCall(s);
+    }
+}
+
+void DiffTableManager::prepareCall(int seat) {
+    JASS_ASSERT(seat >= 0 && seat < krNumPlayers);
+    fView[seat].fLegal = fView[seat].fHand;
+    fPendingCalls += 1;
+    fAsked[seat] = true;
+    state = waitingForCall;
+    if (fReplay) {
+        const diffRound* rec = replayRound(fGlobal.fRoundCount - 1);
+        const char* why = nullptr;
+        if (rec != nullptr && rec->call[seat] != diffNoCall) {
+            if (takeCall(seat, rec->call[seat], why)) return;
+            stopReplay(why);
+        } else {
+            stopReplay(nullptr);
+        }
+    }
+    sendRequest(SchieberMessageRequestCall(), seat);
+}
+
+bool DiffTableManager::hasStoredCall() const {
+    for (bool stored : hasUnprocessedCall)
+        if (stored) return true;
+    return false;
+}
+
+void DiffTableManager::doCall(int seat) {
+    JASS_ASSERT(seat >= 0 && seat < krNumPlayers);
+    JASS_ASSERT(hasUnprocessedCall[seat]);
+    hasUnprocessedCall[seat] = false;
+    const bool open = fGlobal.fRules.openCalls;
+    for (int s = 0; s < krNumPlayers; s++)
+        if (open || s == seat) fView[s].fCalls[seat] = fCall[seat];
+    if (!hasDmPlayer) return;
+    const SchieberMessageNotifyCall msg(seat, int(fCall[seat]));
+    if (open)
+        notifyMessage(msg);
+    else
+        notifyPrivateMessage(msg, seat);
+}
+
+void DiffTableManager::requestCard() {
+    state = waitingForCard;
+    fCard = -1;
+    int seat;
+    if (fGlobal.fNumPlayed == 0)
+        seat = fGlobal.firstPlayer;
+    else if (fGlobal.fTrickPos == 0)
+        seat = fGlobal.fBestPlayer;
+    else
+        seat = (fGlobal.fLastPlayer + 1) % fGlobal.fRules.numPlayers;
+    JASS_ASSERT(seat >= 0 && seat < krNumPlayers);
+    fCardPlayer = fCaller = seat;
+    computeLegal(fGlobal, fView[seat].fLegal, fView[seat].fHand);
+    if (fReplay) {
+        const diffRound* rec = replayRound(fGlobal.fRoundCount - 1);
+        const int t = fGlobal.fNumPlayed / krNumPlayers;
+        const char* why = nullptr;
+        if (rec != nullptr && rec->currentCard > fGlobal.fNumPlayed && t < rec->numTricks &&
+            t < jsNumTricksPerRound && rec->tricks[t].cards[seat] != jsNoCard) {
+            if (takeCard(seat, rec->tricks[t].cards[seat], why)) return;
+            stopReplay(why);
+        } else {
+            stopReplay(nullptr);
+        }
+    }
+    sendRequest(SchieberMessageRequestCard(), seat);
+}
+
+void DiffTableManager::doCard() {
+    const int p = fCardPlayer;
+    JASS_ASSERT(p >= 0);
+    const int c = fCard;
+    JASS_ASSERT(containsCard(fView[p].fLegal, c));
+    fCardPlayer = jsNoPlayer;
+    fCard = -1;
+    CardList::removeCard(fView[p].fHand, c);
+    fGlobal.playCard(p, c);
+    if (!hasDmPlayer) return;
+    notifyMessage(SchieberMessageNotifyCard(p, toAbsolute(fGlobal, c)));
+    if (fGlobal.fTrickPos == 0) notifyMessage(SchieberMessageNotifyEndTrick());
+}
+
+void DiffTableManager::endRound() {
+    if (!fGlobal.fRules.openCalls && hasDmPlayer) {
+        // The seats that have not seen a hidden call get it now; the
+        // listeners and see-all seats had it when it was made.
+        for (int c = 0; c < krNumPlayers; c++) {
+            const SchieberMessageNotifyCall msg(c, int(fCall[c]));
+            for (int s = 0; s < krNumPlayers; s++)
+                if (s != c && !trusted[s] && dmPlayer[s] != nullptr)
+                    dmPlayer[s]->handleSchieberMessage(&msg, s);
+        }
+    }
+    int calls[krNumPlayers];
+    int penalties[krNumPlayers];
+    for (int s = 0; s < krNumPlayers; s++) {
+        for (int k = 0; k < krNumPlayers; k++) fView[s].fCalls[k] = fCall[k];
+        fView[s].fPenalty = fGlobal.penaltyOf(s, fCall);
+        calls[s] = int(fCall[s]);
+        penalties[s] = int(fView[s].fPenalty);
+    }
+    if (hasDmPlayer) notifyMessage(SchieberMessageNotifyDiffEndRound(calls, penalties));
+}
+
+void DiffTableManager::stopReplay([[maybe_unused]] const char* why) {
+#ifndef NDEBUG
+    if (why != nullptr && fReplay)
+        std::fprintf(stderr, "DiffTableManager: replay ends, recorded decision refused: %s\n", why);
+#endif
+    fReplay = false;
+}
+
+bool DiffTableManager::initReplayMode(const Game& game) {
+    const diffGame* record = dynamic_cast<const diffGame*>(&game);
+    if (record == nullptr || record->numRounds < 1 || record->numRounds > jsMaxRounds) return false;
+    const diffRound& first = record->rounds[0];
+    if (first.numTricks <= 0 || !jsIsPlayer(first.tricks[0].firstPlayer)) return false;
+    diffRules rules = record->rules;
+    if (!rules.validate()) return false;
+
+    fReplayGame = *record;
+    fReplay = true;
+    state = waitingForStart;
+    fCard = -1;
+    fPendingCalls = 0;
+    for (bool& stored : hasUnprocessedCall) stored = false;
+    startGame(rules, first.tricks[0].firstPlayer);
+    return true;
+}
+
+void DiffTableManager::processMessage() {
+    JASS_ASSERT(fGlobal.firstPlayer != jsNoPlayer);
+    switch (state) {
+    case waitingForStart:
+        for (int s = 0; s < krNumPlayers; s++) JASS_ASSERT(dmPlayer[s] != nullptr);
+        if (hasDmPlayer)
+            notifyMessage(SchieberMessageNotifyDiffNewGame(fGlobal.firstPlayer, fGlobal.fRules));
+        startRound();
+        return;
+    case waitingForCall:
+        if (!hasStoredCall()) return;
+        for (int s = 0; s < krNumPlayers; s++)
+            if (hasUnprocessedCall[s]) doCall(s);
+        if (fGlobal.fRules.openCalls) {
+            fCaller = fGlobal.fRules.next[fCaller];
+            if (fCaller != fGlobal.firstPlayer) {
+                prepareCall(fCaller);
+                return;
+            }
+        } else if (fPendingCalls != 0) {
+            return; // the other calls are still to come
+        }
+        requestCard();
+        return;
+    case waitingForCard:
+        if (fCard < 0) return;
+        doCard();
+        if (fGlobal.fNumPlayed < jsNumCards) {
+            requestCard();
+            return;
+        }
+        endRound();
+        if (fGlobal.fRoundCount == fGlobal.fRules.numRounds) {
+            if (hasDmPlayer) notifyMessage(SchieberMessageNotifyEndGame());
+            state = waitingForRevanche;
+            fCaller = jsNoPlayer;
+            fReplay = false;
+            return;
+        }
+        fGlobal.firstPlayer = fGlobal.fRules.next[fGlobal.firstPlayer];
+        startRound();
+        return;
+    default:
+        return;
+    }
+}
+
+void DiffTableManager::processMessages() {
+    if (state == waitingForStart || isFinished()) return;
+    JASS_ASSERT(state == waitingForCall || state == waitingForCard);
+    if (state == waitingForCard && fCard < 0) return;
+    if (state == waitingForCall && !hasStoredCall()) return;
+    processMessage();
+}
+
+void DiffTableManager::handleSchieberMessage(const SchieberMessage* msg, int sender) {
+    if (msg == nullptr) return;
+    int player;
+    TableManagerState awaits;
+    switch (msg->type) {
+    case notifyCall:
+        player = as<SchieberMessageNotifyCall>(*msg).player;
+        awaits = waitingForCall;
+        break;
+    case notifyCard:
+        player = as<SchieberMessageNotifyCard>(*msg).player;
+        awaits = waitingForCard;
+        break;
+    default:
+        return; // not an answer
+    }
+
+    const char* why = nullptr;
+    bool stored = false;
+    // A local seat passes its own number; online play relays with -1 and the
+    // player field alone names the seat.
+    if (sender != -1 && !jsIsPlayer(sender))
+        why = "unknown sender";
+    else if (jsIsPlayer(sender) && player != sender)
+        why = "the answer names another seat than its sender";
+    else if (fReplay)
+        why = "a replay is running";
+    else if (state != awaits)
+        why = "no such answer is awaited";
+    else if (!jsIsPlayer(player))
+        why = "no such seat";
+    else if (msg->type == notifyCall)
+        stored = takeCall(player, as<SchieberMessageNotifyCall>(*msg).call, why);
+    else if (player != fCardPlayer)
+        why = "the seat was not asked";
+    else if (fCard >= 0)
+        why = "a card is already stored";
+    else
+        stored = takeCard(player, as<SchieberMessageNotifyCard>(*msg).card, why);
+    if (!stored) reportIgnored(sender, msg->type, why);
+}
+
+bool DiffTableManager::takeCall(int player, int call, const char*& why) {
+    if (fPendingCalls <= 0 || !fAsked[player])
+        why = "the seat was not asked";
+    else if (fCall[player] >= 0 || hasUnprocessedCall[player])
+        why = "the seat has called";
+    else if (!isValidDiffCall(call))
+        why = "call out of range";
+    if (why != nullptr) return false;
+    fCall[player] = call;
+    fPendingCalls -= 1;
+    hasUnprocessedCall[player] = true;
+    return true;
+}
+
+bool DiffTableManager::takeCard(int player, jsCard card, const char*& why) {
+    if (!jsIsCard(card)) {
+        why = "card out of range";
+        return false;
+    }
+    const int n = toNormalised(fGlobal, card);
+    if (!containsCard(fView[player].fLegal, n)) {
+        why = "card not legal";
+        return false;
+    }
+    fCard = n;
+    return true;
+}

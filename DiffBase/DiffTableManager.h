@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+
+#include "TableManager.h"
+#include "diffGame.h"
+#include "diffRules.h"
+#include "diffState.h"
+
+// The referee of Differenzler. It deals from its seeded generator, draws the
+// trump, collects the four calls (one after another when they are open, all
+// at once when hidden), asks for the cards in turn and scores every round; one
+// decision per step. It can replay a stored game, taking the deals, calls and
+// cards from the record until the record runs out or a recorded decision
+// fails the checks of a live one, and then go on live.
+class DiffTableManager : public TableManager {
+public:
+    static constexpr int krNumPlayers = 4;
+
+    DiffTableManager();
+
+    // The intake of answers: stored only when valid; nothing is executed here.
+    void handleSchieberMessage(const SchieberMessage* msg, int sender) override;
+    bool isFinished() const override { return state == waitingForRevanche; }
+    // The game must be a diffGame with valid rules and a first round that
+    // has a trick led by a seat; otherwise false and nothing changes.
+    bool initReplayMode(const Game& game) override;
+    bool inReplayMode() const override { return fReplay; }
+    void reset(bool clearPlayers) override;
+    void setPlayer(int seat, SchieberMessageHandler* handler, bool trusted) override;
+    void processMessage() override;
+    void processMessages() override;
+
+    // Sends the new-game notification, the first deal and the first call
+    // requests. The rules must pass diffRules::validate; all seats are set.
+    void startGame(const diffRules& rules, int firstPlayer);
+
+    TableManagerState getState() const { return state; }
+    // The public account of the round in play.
+    const diffState& getGlobal() const { return fGlobal; }
+    // A seat's view: its hand, legal cards, the calls it knows and its last penalty.
+    const diffView& getView(int seat) const;
+    // The seat asked for a card, -1 none.
+    int getCardPlayer() const { return fCardPlayer; }
+
+private:
+    void startRound();
+    void shuffle();
+    bool dealFromReplay(CardList hands[krNumPlayers], int& trump) const;
+    void prepareCall(int seat);
+    void doCall(int seat);
+    void requestCard();
+    void doCard();
+    void endRound();
+    void stopReplay(const char* why);
+    // The recorded round of that index while replaying, none otherwise.
+    const diffRound* replayRound(int index) const;
+
+    bool takeCall(int player, int call, const char*& why);
+    bool takeCard(int player, jsCard card, const char*& why);
+    bool hasStoredCall() const;
+
+    TableManagerState state = waitingForStart;
+    diffView fView[krNumPlayers];
+    int64_t fCall[krNumPlayers] = {-1, -1, -1, -1};
+    diffState fGlobal;
+    int fCardPlayer = jsNoPlayer;
+    int fDeck[jsNumCards] = {};
+    int fCaller = jsNoPlayer;
+    int fPendingCalls = 0;
+    bool hasUnprocessedCall[krNumPlayers] = {false, false, false, false};
+    bool fAsked[krNumPlayers] = {false, false, false, false}; // asked for a call this round
+    int fCard = -1;                                           // normalised
+    bool fReplay = false;
+    diffGame fReplayGame;
+};

@@ -1,0 +1,125 @@
+#include "MoPlayer.h"
+
+#include "JassAssert.h"
+#include "SchieberMessage.h"
+#include "jsRules.h"
+
+namespace {
+
+template <class T> const T& as(const SchieberMessage& msg) {
+    return static_cast<const T&>(msg);
+}
+
+} // namespace
+
+void MoPlayer::handleSchieberMessage(const SchieberMessage* msg, int /*player*/) {
+    if (msg == nullptr) return;
+    // Reads go through the const record, which answers an empty round when
+    // there is none.
+    const MoGame& game = mGame;
+    switch (msg->type) {
+    case notifyMoNewGame: {
+        const auto& m = as<SchieberMessageNotifyMoNewGame>(*msg);
+        if (!jsIsPlayer(m.firstPlayer) || !m.rules.validate()) return;
+        mGame.newGame(m.rules, m.firstPlayer);
+        handleNewGame();
+        return;
+    }
+    case notifyNewRound:
+        if (!mGame.startNewRound()) return;
+        handleNewRound();
+        return;
+    case notifyDeal: {
+        const auto& m = as<SchieberMessageNotifyDeal>(*msg);
+        if (!mGame.canSetHand(m.player, m.hand)) return;
+        mGame.setHand(m.player, m.hand);
+        handleDeal(m.player);
+        return;
+    }
+    case notifyTrump: {
+        const auto& m = as<SchieberMessageNotifyTrump>(*msg);
+        if (!mGame.canSetTrump(m.trump)) return;
+        mGame.setTrump(m.trump);
+        handleTrump(m.player, m.trump);
+        return;
+    }
+    case requestCard:
+        if (mayBeAsked()) selectCard();
+        return;
+    case notifyCard: {
+        const auto& m = as<SchieberMessageNotifyCard>(*msg);
+        if (!mGame.canPlayCard(m.player, m.card)) return;
+        mGame.playCard(m.player, m.card);
+        handleCard(m.player, m.card);
+        return;
+    }
+    case requestSuits: {
+        if (!mayBeAsked() || game.getNumCardsPlayed() >= jsNumPlayers) return;
+        jsSuits suits;
+        getSuits(game.hands[mPlayer], suits, jsNoTrump, game.rules);
+        selectSuits(suits);
+        return;
+    }
+    case notifySuitValue: {
+        const auto& m = as<SchieberMessageNotifySuitValue>(*msg);
+        if (!game.hasRound() || !jsIsPlayer(m.player) || m.value < 0 ||
+            m.value > jsRules::maxSuitValue)
+            return;
+        mGame.getRound().suitValue[m.player] = m.value;
+        handleSuitValue(m.player);
+        return;
+    }
+    case notifySuits: {
+        const auto& m = as<SchieberMessageNotifySuits>(*msg);
+        if (m.suits.numSuits <= 0 || !mGame.canSuit(m.player, m.suits)) return;
+        mGame.suit(m.player, m.suits);
+        handleSuits(m.player);
+        return;
+    }
+    case notifyEndTrick:
+        if (!mGame.canEndTrick()) return;
+        mGame.endTrick();
+        handleEndTrick();
+        if (mGame.canStartNewTrick()) mGame.startNewTrick();
+        return;
+    case notifyMoEndRound:
+        if (!mGame.canEndRound()) return;
+        mGame.endRound();
+        handleEndRound();
+        return;
+    case notifyEndGame:
+        handleEndGame();
+        return;
+    default:
+        // The Schieber and Differenzler kinds mean nothing here.
+        return;
+    }
+}
+
+bool MoPlayer::mayBeAsked() const {
+    const MoGame& game = mGame;
+    if (!jsIsPlayer(mPlayer) || game.getPlayer() != mPlayer) return false;
+    if (game.getNumCardsPlayed() >= jsNumCards || game.getTrick().isComplete()) return false;
+    return game.hands[mPlayer].getNumCards() > 0;
+}
+
+void MoPlayer::selectSuits(const jsSuits& /*suits*/) {
+    JASS_ASSERT(!"MoPlayer::selectSuits must be overridden by a seat that is asked");
+}
+
+void MoPlayer::selectCard() {
+    JASS_ASSERT(!"MoPlayer::selectCard must be overridden by a seat that is asked");
+}
+
+void MoPlayer::send(const SchieberMessage& msg) {
+    JASS_ASSERT(mTable != nullptr);
+    mTable->handleSchieberMessage(&msg, mPlayer);
+}
+
+void MoPlayer::submitCard(int card) {
+    send(SchieberMessageNotifyCard(mPlayer, card));
+}
+
+void MoPlayer::submitSuits(const jsSuits& suits) {
+    send(SchieberMessageNotifySuits(mPlayer, suits));
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "MoGame.h"
+#include "Player.h"
+#include "jsSuit.h"
+
+struct SchieberMessage;
+
+// Seat base of Molotow. Keeps its own game record up to date from the
+// referee's notifications, then calls a hook; a request calls a select hook,
+// answered through the submit operations. A message of an unknown type, or
+// one that does not fit the record, is ignored: the record stays as it was
+// and no hook is called.
+class MoPlayer : public Player {
+public:
+    void handleSchieberMessage(const SchieberMessage* msg, int player) override;
+
+    // Answers to the table with the own seat as sender.
+    void submitCard(int card);
+    void submitSuits(const jsSuits& suits);
+
+    const MoGame& getGame() const { return mGame; }
+
+protected:
+    explicit MoPlayer(int kind) : Player(kind) {}
+
+    // Hooks, called once the record is up to date; the base does nothing.
+    virtual void handleNewGame() {}
+    virtual void handleNewRound() {}
+    virtual void handleDeal(int /*player*/) {}
+    virtual void handleTrump(int /*player*/, int /*trump*/) {}
+    virtual void handleCard(int /*player*/, int /*card*/) {}
+    virtual void handleSuitValue(int /*player*/) {}
+    virtual void handleSuits(int /*player*/) {}
+    // Runs before the next trick is opened.
+    virtual void handleEndTrick() {}
+    virtual void handleEndRound() {}
+    virtual void handleEndGame() {}
+    // Requests; a seat that can be asked must override them. suits: the Weis
+    // the seat's hand offers (possibly none).
+    virtual void selectSuits(const jsSuits& suits);
+    virtual void selectCard();
+
+    MoGame mGame;
+
+private:
+    void send(const SchieberMessage& msg);
+    bool mayBeAsked() const;
+};

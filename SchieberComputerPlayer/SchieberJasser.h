@@ -1,0 +1,135 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Reject.h"
+#include "SchJasser.h"
+#include "Trumper.h"
+
+struct Conventions;
+
+// The brain's per-round state: its random state, the answer under construction and what it
+// knows of the round. Cards are in the tracker's trump numbering.
+struct JasserState {
+    uint64_t seed = 0;
+    uint64_t handSeed = 0; // seed right after the hand was mixed in
+    int cardToPlay = jsNoCard;
+    Reason reason = rsNoReason;
+
+    uint8_t mayHaveCard[jsNumCards] = {}; // per card the seats (bit s) that may hold it; 0 played
+    uint8_t mySet = 0, partnerSet = 0, prevSet = 0, nextSet = 0, opponentsSet = 0, othersSet = 0;
+    jsPlayer me = jsNoPlayer, myPartner = jsNoPlayer, prevPlayer = jsNoPlayer,
+             nextPlayer = jsNoPlayer;
+    jsPlayer trumpMaker = jsNoPlayer;
+
+    int numTrumpsOut = 0;  // trumps not yet played, own included
+    int numTrumpsMine = 0; // own trumps (colour-trump rounds)
+    int numMine[jsNumColors] = {};
+    int trumpsPlayed[jsNumPlayers] = {};
+    int numFatOut = 0; // cards worth more than 9 points not yet played
+    int wantColour[jsNumPlayers] = {-1, -1, -1, -1};
+    int firstDiscard[jsNumPlayers] = {-1, -1, -1, -1};
+    int secondDiscard[jsNumPlayers] = {-1, -1, -1, -1};
+    uint8_t isVoid[jsNumPlayers][jsNumColors] = {};
+
+    bool ourGame = false;
+    bool endgame = false;
+    bool bockOpened = false;
+    int trickBestBefore = jsNoCard; // best card of the trick before the latest card
+
+    int sidiColour[jsNumPlayers] = {-1, -1, -1, -1};
+    int sidiBid[jsNumPlayers] = {};
+    bool sidiJump[jsNumPlayers] = {};
+    int sidiTrumps[jsNumPlayers] = {};
+    bool sidiMarked = false;
+
+    int roundDifference = 0; // own minus other points of the last round
+};
+
+// The card-play brain: seeded random state, card knowledge, the card choice and the helpers
+// its tactics share. It owns its Trumper and Reject, not the tracker, the view or the
+// conventions.
+class SchieberJasser : public SchJasser, private JasserState {
+public:
+    SchieberJasser(uint64_t seedBase, bool teamFlag, bool searching, bool explore);
+    ~SchieberJasser() override;
+    SchieberJasser(const SchieberJasser&) = delete;
+    SchieberJasser& operator=(const SchieberJasser&) = delete;
+
+    void newRound(const StrongRound* round, const SeatView* local) override;
+    void selectTrump(int& trump) override;
+    void selectCoiffeurTrump(int& trump, int& variant) override;
+    void notifyTrump() override;
+    void getHandSuits(StrongSuits& suits) const override;
+    void notifySuits(jsPlayer seat, const StrongSuits& suits) override;
+    void requestCard(int& card) override;
+    void notifyCard(jsPlayer seat, int card) override;
+    void reverseRanks() override;
+    void endRound() override;
+    const char* getReasonText() const override;
+    const char* getDebugTag() const override;
+    void saveState() override;
+    void restoreState() override;
+    const StrongRound* getRound() const override { return round; }
+
+    // The seat's trump decision: answer (kTrumperAnswerSize ints) [0] the kind or -1 to shift or
+    // pass on, [1] the Coiffeur variant. Does not advance the seed.
+    void chooseTrump(int answer[kTrumperAnswerSize]);
+    const Trumper& getTrumper() const { return trumper; }
+    // Not owned; the default agreements until re-pointed.
+    void setConventions(const Conventions* c);
+    const Conventions& getConventions() const { return *conventions; }
+    const JasserState& state() const { return *this; }
+
+    // One step of the generator; returns seed mod n.
+    int random(int n);
+    // 1 followed by one bit per card not yet played from rank 8 down: 1 own, 0 another's.
+    int colourCode(jsColor colour) const;
+    // Among the own cards equal for the play from card upward (and downward), the one with the
+    // lowest (direction -1) or highest (+1) random score (seed mod 10) + 20 * points.
+    int pickEquivalentUp(int card, int direction);
+    int pickEquivalent(int card, int direction);
+    // A random own card of ranks 0..3 of the colour, -1 none.
+    int pickLowCard(jsColor colour);
+    // Tricks the own side colours make for sure.
+    int countSureTricks() const;
+    // Lets the Reject choose the card to give away; sets cardToPlay and reason when it finds one.
+    void discard(Reason why, double smear);
+
+private:
+    void step();
+    bool mine(int card) const { return mayHaveCard[card] == mySet; }
+    bool played(int card) const { return mayHaveCard[card] == 0; }
+    int points(int card) const;
+    int sidiContract() const;
+    void choose(int card, Reason why);
+
+    // The tactic chains by trick position; each sets cardToPlay and reason when it chooses.
+    void requestCard1();
+    void requestCard2();
+    void requestCard3();
+    void requestCard4();
+
+    void notifyCardTrump(jsPlayer seat, int card);
+    // Knowledge drawn beyond the counts, voids and discards (filled by the card inference).
+    void inferAtTrump();
+    void inferFromSuits(jsPlayer seat, const StrongSuits& suits);
+    void inferFromRoundStart(jsPlayer seat, int card);
+    void inferFromTrumpBefore(jsPlayer seat, int card);
+    void inferFromTrumpAfter(jsPlayer seat, int card);
+    void inferFromDiscard(jsPlayer seat, int card);
+    void inferFromFollow(jsPlayer seat, int card);
+    void inferFromLead(jsPlayer seat, int card);
+    void inferFromTrickEnd(jsPlayer seat, int card);
+
+    const StrongRound* round = nullptr;
+    const SeatView* local = nullptr;
+    const Conventions* conventions;
+    uint64_t seedBase;
+    bool teamFlag;
+    [[maybe_unused]] bool searching; // no effect on the play
+    bool explore;
+    Trumper trumper;
+    Reject reject;
+    JasserState saved;
+};

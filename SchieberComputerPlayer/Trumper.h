@@ -1,0 +1,54 @@
+#pragma once
+
+#include "CardList.h"
+#include "JassTypes.h"
+
+#include <cstdint>
+
+struct Conventions;
+struct StoreEntry;
+struct StrongRound;
+struct jsRules;
+class jsRound;
+
+// Size of the optional answer array of the trump choices: [0] the result, [1] the Coiffeur
+// variant (-1 in Schieber), [3 + k] the truncated mean of kind k's entry.
+constexpr int kTrumperAnswerSize = 13;
+
+// The trump decision of a Schieber, Coiffeur or Sidi computer seat, valued from the hand
+// statistics. Keeps no state between decisions.
+class Trumper {
+public:
+    // fillTables: selectTrump returns the allowed kind with the fewest samples instead (a mode
+    // for filling the statistics tables; false for every seat that plays).
+    explicit Trumper(bool fillTables = false);
+    virtual ~Trumper();
+
+    // The kind 0..9 to name, or -1 to shift. hand: the nine dealt cards, natural numbering;
+    // seed is read, never advanced; answer may be null (else kTrumperAnswerSize ints).
+    virtual int selectTrump(const StrongRound& round, const CardList& hand,
+                            const Conventions& conventions, const StrongSuits& weis, uint64_t seed,
+                            bool explore, int* answer) const;
+
+    // Coiffeur: outTrump 0..9 and outVariant 0..9, or both -1 to pass the choice on. team is
+    // the seat's team; seed is not read; answer may be null.
+    void selectCoiffeurTrump(int& outTrump, int& outVariant, const StrongRound& round,
+                             const CardList& hand, const Conventions& conventions, uint64_t seed,
+                             jsTeam team, int* answer) const;
+
+    // Sidi bid of the seat in the current round record. answer (not null) receives three ints:
+    // the kind (-1 none), the variant (always -1) and the call (a contract 40..257, 997 pass,
+    // 998 double).
+    void selectSidiTrump(jsPlayer seat, const jsRound& round, const jsRules& rules,
+                         int answer[3]) const;
+
+    // The statistics entry of the hand (natural numbering) for trump kind 0..9.
+    static const StoreEntry* getEntry(const CardList& hand, int kind, bool shifted);
+
+    // The brain's per-team flag, set at each new round; the choice does not read it.
+    void setTeamFlag(bool flag) { teamFlag = flag; }
+
+private:
+    bool fillTables;
+    bool teamFlag = false;
+};

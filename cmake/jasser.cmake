@@ -1,0 +1,10 @@
+# The Schieber computer player's card-play brain with its reason texts, and the computer seat.
+add_library(jass_jasser STATIC
+    SchieberComputerPlayer/Reason.cpp
+    SchieberComputerPlayer/SchieberJasser.cpp
+    SchieberComputerPlayer/SchieberJasserAdapter.cpp)
+target_include_directories(jass_jasser PUBLIC ${JASS_ENGINE_DIRS})
+target_link_libraries(jass_jasser PUBLIC jass_trumper jass_referee)
+
+jass_add_test(test_jasser jass_jasser)
+jass_add_test(test_computerseat jass_jasser jass_test_support)

@@ -1,0 +1,172 @@
+#pragma once
+
+// Differenzler tables for tests: message texts, a table of seeded random
+// seats and a table of silent seats.
+
+#include <cstdint>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DiffRandomPlayer.h"
+#include "DiffTableManager.h"
+#include "RecordingListener.h"
+#include "SchieberMessage.h"
+#include "diffGame.h"
+
+// The fields of a Differenzler message as text, so that two transcripts
+// compare and a difference names itself.
+inline std::string describeDiff(const SchieberMessage* msg) {
+    if (msg == nullptr) return "null";
+    auto list = [](const int* v, int n) {
+        std::string t;
+        for (int i = 0; i < n; i++) t += " " + std::to_string(v[i]);
+        return t;
+    };
+    switch (msg->type) {
+    case notifyDiffNewGame: {
+        const auto& m = static_cast<const SchieberMessageNotifyDiffNewGame&>(*msg);
+        return "newGame " + std::to_string(m.firstPlayer) + " rounds " +
+               std::to_string(m.rules.numRounds) + (m.rules.openCalls ? " open" : " hidden");
+    }
+    case notifyNewRound:
+        return "newRound";
+    case notifyDiffDeal: {
+        const auto& m = static_cast<const SchieberMessageNotifyDiffDeal&>(*msg);
+        return "deal " + std::to_string(m.player) + " trump " + std::to_string(m.trump) + ":" +
+               list(m.hand.cards, jsHandSlots);
+    }
+    case requestCall:
+        return "requestCall";
+    case notifyCall: {
+        const auto& m = static_cast<const SchieberMessageNotifyCall&>(*msg);
+        return "call " + std::to_string(m.player) + " " + std::to_string(m.call);
+    }
+    case requestCard:
+        return "requestCard";
+    case notifyCard: {
+        const auto& m = static_cast<const SchieberMessageNotifyCard&>(*msg);
+        return "card " + std::to_string(m.player) + " " + std::to_string(m.card);
+    }
+    case notifyEndTrick:
+        return "endTrick";
+    case notifyDiffEndRound: {
+        const auto& m = static_cast<const SchieberMessageNotifyDiffEndRound&>(*msg);
+        return "endRound calls" + list(m.call, 4) + " diffs" + list(m.diff, 4);
+    }
+    case notifyEndGame:
+        return "endGame";
+    default:
+        return "type " + std::to_string(int(msg->type));
+    }
+}
+
+inline std::vector<std::string> diffTranscript(const RecordingListener& listener) {
+    std::vector<std::string> lines;
+    for (const RecordingListener::Entry& e : listener.received)
+        lines.push_back(describeDiff(e.msg.get()));
+    return lines;
+}
+
+inline diffRules diffRulesOf(int numRounds, bool openCalls, int bonus = 0, int bonusNullTrick = 0,
+                             bool callBonus = false) {
+    diffRules r;
+    r.numRounds = numRounds;
+    r.openCalls = openCalls;
+    r.bonus = bonus;
+    r.bonusNullTrick = bonusNullTrick;
+    r.callBonus = callBonus;
+    return r;
+}
+
+// A referee with four seeded random seats and a recording listener.
+struct DiffRandomTable {
+    std::unique_ptr<DiffTableManager> referee = std::make_unique<DiffTableManager>();
+    std::unique_ptr<DiffRandomPlayer> seats[4];
+    RecordingListener listener;
+
+    explicit DiffRandomTable(uint64_t seatSeed, bool trusted = false) {
+        for (int p = 0; p < 4; p++) {
+            seats[p] = std::make_unique<DiffRandomPlayer>(seatSeed + 1000 * uint64_t(p));
+            referee->setPlayer(p, seats[p].get(), trusted);
+            seats[p]->setTable(referee.get(), p);
+        }
+        referee->addListener(&listener);
+    }
+
+    // Ready for another game with the same seats.
+    void clear() {
+        referee->reset(false);
+        listener.clear();
+    }
+
+    void start(const diffRules& rules, int firstPlayer, uint64_t seed) {
+        referee->setSeed(seed);
+        referee->startGame(rules, firstPlayer);
+    }
+
+    // Replays the record as the game controller does.
+    bool replay(const Game& record, uint64_t seed) {
+        referee->setSeed(seed);
+        if (!referee->initReplayMode(record)) return false;
+        for (int steps = 0; referee->inReplayMode() && steps < 100000; steps++)
+            referee->processMessage();
+        return true;
+    }
+
+    // Steps the referee until the game is over; false when it stalls.
+    bool run(int maxSteps = 200000) {
+        for (int steps = 0; !referee->isFinished() && steps < maxSteps; steps++)
+            referee->processMessages();
+        return referee->isFinished();
+    }
+};
+
+// A referee whose seats take every message and answer nothing: a test hands
+// the answers to the referee itself.
+struct DiffSilentTable {
+    std::unique_ptr<DiffTableManager> referee = std::make_unique<DiffTableManager>();
+    RecordingListener seats[4];
+    RecordingListener listener;
+
+    explicit DiffSilentTable(bool trusted = true) {
+        for (int p = 0; p < 4; p++) referee->setPlayer(p, &seats[p], trusted);
+        referee->addListener(&listener);
+    }
+
+    void start(const diffRules& rules, int firstPlayer, uint64_t seed = 3) {
+        referee->reset(false);
+        listener.clear();
+        for (RecordingListener& s : seats) s.clear();
+        referee->setSeed(seed);
+        referee->startGame(rules, firstPlayer);
+    }
+
+    std::size_t traffic() const {
+        std::size_t n = listener.size();
+        for (const RecordingListener& s : seats) n += s.size();
+        return n;
+    }
+
+    // Hands an answer to the referee and takes one step; true when the game
+    // moved on (a notification or the next request went out).
+    bool answer(const SchieberMessage& msg, int sender) {
+        const std::size_t before = traffic();
+        referee->handleSchieberMessage(&msg, sender);
+        referee->processMessages();
+        return traffic() != before;
+    }
+
+    // The seat's current legal cards and hand, absolute.
+    std::vector<int> legalCards(int seat) const { return absolute(referee->getView(seat).fLegal); }
+    std::vector<int> handCards(int seat) const { return absolute(referee->getView(seat).fHand); }
+
+private:
+    std::vector<int> absolute(const CardList& list) const {
+        std::vector<int> cards;
+        for (int i = 0; i < list.num; i++)
+            cards.push_back(toAbsolute(referee->getGlobal(), list.cards[i]));
+        return cards;
+    }
+};
