@@ -12,6 +12,7 @@
 
 #include "CardList.h"
 #include "CardNames.h"
+#include "JassAssert.h"
 #include "Reason.h"
 #include "SchieberJasser.h"
 #include "StrongRound.h"
@@ -117,6 +118,7 @@ void playRound(BrainTable& t, jsPlayer brainSeat, jsTrump trump, std::vector<Cho
         const jsPlayer seat = i == 0       ? t.round.fFirstPlayer
                               : i % 4 == 0 ? t.round.fTrickOwner
                                            : jsNextPlayer(t.round.fPlayerHistory[i - 1]);
+        JASS_ASSERT(jsIsPlayer(seat));
         int card = hands[seat].front();
         if (seat == brainSeat) {
             t.view.fLegal = t.view.hand;
