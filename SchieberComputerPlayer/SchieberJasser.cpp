@@ -294,24 +294,6 @@ void SchieberJasser::requestCard(int& card) {
     card = cardToPlay;
 }
 
-// The tactic chains; until they hold tactics every choice falls through to the fallback.
-void SchieberJasser::requestCard1() {}
-void SchieberJasser::requestCard2() {}
-void SchieberJasser::requestCard3() {}
-void SchieberJasser::requestCard4() {}
-
-// Inference beyond the basic bookkeeping: shifted honours and the Sidi bids at the trump, the
-// shown Weis, and the conclusions from each played card.
-void SchieberJasser::inferAtTrump() {}
-void SchieberJasser::inferFromSuits(jsPlayer, const StrongSuits&) {}
-void SchieberJasser::inferFromRoundStart(jsPlayer, int) {}
-void SchieberJasser::inferFromTrumpBefore(jsPlayer, int) {}
-void SchieberJasser::inferFromTrumpAfter(jsPlayer, int) {}
-void SchieberJasser::inferFromDiscard(jsPlayer, int) {}
-void SchieberJasser::inferFromFollow(jsPlayer, int) {}
-void SchieberJasser::inferFromLead(jsPlayer, int) {}
-void SchieberJasser::inferFromTrickEnd(jsPlayer, int) {}
-
 // ---------------------------------------------------------------------------------------------
 // Helpers of the tactics
 

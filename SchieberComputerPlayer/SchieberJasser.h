@@ -105,13 +105,23 @@ private:
     void choose(int card, Reason why);
 
     // The tactic chains by trick position; each sets cardToPlay and reason when it chooses.
-    void requestCard1();
-    void requestCard2();
+    void requestCard1(); // SchieberJasserLead.cpp
+    void requestCard2(); // SchieberJasserFollow.cpp, as are the third and fourth seat
     void requestCard3();
     void requestCard4();
 
+    // Lead tactics (SchieberJasserLead.cpp).
+    // [lead tactics]
+
+    // Second-, third- and fourth-seat tactics (SchieberJasserFollow.cpp).
+    // [follow tactics]
+
+    // Slalom and Gusti play (SchieberJasserSlalom.cpp).
+    // [slalom tactics]
+
     void notifyCardTrump(jsPlayer seat, int card);
-    // Knowledge drawn beyond the counts, voids and discards (filled by the card inference).
+    // Knowledge drawn beyond the counts, voids and discards (SchieberJasserInference.cpp).
+    // [inference helpers]
     void inferAtTrump();
     void inferFromSuits(jsPlayer seat, const StrongSuits& suits);
     void inferFromRoundStart(jsPlayer seat, int card);

@@ -2,6 +2,10 @@
 add_library(jass_jasser STATIC
     SchieberComputerPlayer/Reason.cpp
     SchieberComputerPlayer/SchieberJasser.cpp
+    SchieberComputerPlayer/SchieberJasserInference.cpp
+    SchieberComputerPlayer/SchieberJasserLead.cpp
+    SchieberComputerPlayer/SchieberJasserFollow.cpp
+    SchieberComputerPlayer/SchieberJasserSlalom.cpp
     SchieberComputerPlayer/SchieberJasserAdapter.cpp)
 target_include_directories(jass_jasser PUBLIC ${JASS_ENGINE_DIRS})
 target_link_libraries(jass_jasser PUBLIC jass_trumper jass_referee)

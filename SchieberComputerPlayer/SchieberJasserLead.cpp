@@ -1,0 +1,4 @@
+#include "SchieberJasser.h"
+
+// The lead: the tactics of a seat that opens a trick.
+void SchieberJasser::requestCard1() {}

@@ -1,0 +1,3 @@
+#include "SchieberJasser.h"
+
+// Slalom and Gusti play while the order of the cards can still turn.
