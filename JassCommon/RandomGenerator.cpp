@@ -1,19 +1,8 @@
 #include "RandomGenerator.h"
 
-#include "JassAssert.h"
-
 void RandomGenerator::setSeed(uint64_t seed, uint64_t newKind) {
     state = seed;
     kind = newKind;
-}
-
-int RandomGenerator::random(int n) {
-    JASS_ASSERT(n >= 1);
-    // Only the linear congruential kind exists; any other answers 0.
-    if (kind != 0) return 0;
-    ++draws;
-    state = state * 1664525u + 1013904223u;
-    return int(((state & 0x7FFFFFFFu) / 101) % uint64_t(n));
 }
 
 void RandomGenerator::Shuffle36(int deck[36]) {

@@ -1,6 +1,9 @@
 #include "jsTrick.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <iterator>
 
 #include "JassAssert.h"
 #include "TextFileReader.h"
@@ -25,6 +28,43 @@ constexpr int alternating[4][jsNumTricksPerRound] = {
     {td, td, td, td, td, bu, bu, bu, bu},
     {bu, bu, bu, bu, bu, td, td, td, td},
 };
+
+// Strength of a trump by its rank; above every card that is not trump.
+constexpr int trumpStrength(jsRank rank) {
+    return 9 + trumpOrder[rank];
+}
+
+// A set of cards for getLegal, bit n for card n. One more bit stands for a hand
+// slot with a value that is no card, which counts as a card of no colour.
+using CardMask = uint64_t;
+constexpr CardMask noCardBit = CardMask(1) << jsNumCards;
+
+constexpr CardMask cardBit(jsCard card) {
+    return CardMask(1) << card;
+}
+
+// The nine cards of a colour; none for a value that is no colour.
+constexpr CardMask colorBits(jsColor color) {
+    constexpr CardMask ranks = (CardMask(1) << jsNumRanks) - 1;
+    return color >= jsMinColor && color <= jsMaxColor ? ranks << (jsNumRanks * color) : 0;
+}
+
+// A slot holds a value that is neither a card nor jsNoCard.
+bool holdsNoCard(const jsHand& hand) {
+    return std::any_of(std::begin(hand.cards), std::end(hand.cards),
+                       [](int c) { return c != jsNoCard && !jsIsCard(c); });
+}
+
+// By strength 0..18: the ranks (bit r for rank r) of the trumps at least that strong.
+constexpr int maxTrumpStrength = trumpStrength(jsUnder);
+constexpr std::array<CardMask, maxTrumpStrength + 1> makeTrumpsFrom() {
+    std::array<CardMask, maxTrumpStrength + 1> ranks{};
+    for (int s = 0; s <= maxTrumpStrength; s++)
+        for (jsRank r = jsMinRank; r <= jsMaxRank; r++)
+            if (trumpStrength(r) >= s) ranks[s] |= CardMask(1) << r;
+    return ranks;
+}
+constexpr std::array<CardMask, maxTrumpStrength + 1> trumpsFrom = makeTrumpsFrom();
 
 } // namespace
 
@@ -118,7 +158,7 @@ int cardStrength(jsCard card, jsColor leadColor, jsTrump trump) {
     if (card == jsNoCard) return -1;
     jsColor color = jsColorOf(card);
     jsRank rank = jsRankOf(card);
-    if (jsIsColorTrump(trump) && color == trump) return 9 + trumpOrder[rank];
+    if (jsIsColorTrump(trump) && color == trump) return trumpStrength(rank);
     if (color != leadColor) return 0;
     return trump == jsTrumpBottomUp ? 9 - rank : rank + 1;
 }
@@ -162,32 +202,28 @@ void getLegal(const jsHand& hand, jsHand& legal, jsTrump trump, const jsTrick& t
     legal = hand;
     const jsColor lead = trick.getColor();
     if (lead == jsNoColor) return;
-    const bool colorTrump = jsIsColorTrump(trump);
+    CardMask held = 0;
+    for (int c : hand.cards) held |= jsIsCard(c) ? cardBit(c) : 0;
+    const CardMask trumps = jsIsColorTrump(trump) ? colorBits(trump) : 0;
+    // A hand of trumps only may play any of them.
+    if (trumps != 0 && (held & ~trumps) == 0 && !holdsNoCard(hand)) return;
+    const CardMask leadCards = colorBits(lead);
     // The trump Under alone does not oblige a seat to follow a trump lead.
-    const jsCard trumpUnder = colorTrump ? jsCardOf(trump, jsUnder) : jsNoCard;
-    bool onlyTrumps = colorTrump;
-    bool canFollow = false;
-    for (int c : hand.cards) {
-        if (c == jsNoCard) continue;
-        const jsColor color = jsColorOf(c);
-        if (color != trump) onlyTrumps = false;
-        if (color == lead && c != trumpUnder) canFollow = true;
-    }
-    if (onlyTrumps) return;
+    const CardMask trumpUnder = trumps != 0 ? cardBit(jsCardOf(trump, jsUnder)) : 0;
+    const bool canFollow = (held & leadCards & ~trumpUnder) != 0;
     // A trump played off-colour must beat every trump already in the trick.
-    int bestTrump = 0;
-    if (colorTrump && lead != trump)
+    CardMask playableTrumps = trumps;
+    if (trumps != 0 && lead != trump) {
+        int bestTrump = 0;
         for (int c : trick.cards)
-            if (c != jsNoCard && jsColorOf(c) == trump)
-                bestTrump = std::max(bestTrump, cardStrength(c, lead, trump));
+            if (jsColorOf(c) == trump) bestTrump = std::max(bestTrump, trumpStrength(jsRankOf(c)));
+        playableTrumps = trumpsFrom[bestTrump] << (jsNumRanks * trump);
+    }
+    // The lead colour, the trumps allowed and, for a seat that cannot follow, all the rest.
+    const CardMask allowed = leadCards | playableTrumps | (canFollow ? 0 : ~trumps);
+    if (((held | noCardBit) & ~allowed) == 0) return;
     for (int& c : legal.cards) {
-        if (c == jsNoCard) continue;
-        const jsColor color = jsColorOf(c);
-        if (color == lead) continue;
-        if (colorTrump && color == trump) {
-            if (cardStrength(c, lead, trump) < bestTrump) c = jsNoCard;
-        } else if (canFollow) {
-            c = jsNoCard;
-        }
+        const CardMask bit = jsIsCard(c) ? cardBit(c) : noCardBit;
+        c = (allowed & bit) != 0 ? c : jsNoCard; // an empty slot stays empty
     }
 }

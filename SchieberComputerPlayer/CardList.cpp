@@ -69,7 +69,13 @@ CardList CardList::fromSlots(const jsCard slots[jsNumHandCards]) {
 
 void CardList::translate(CardList& list, jsTrump trump) {
     JASS_ASSERT(list.num >= 0 && list.num <= jsNumHandCards);
-    for (int i = 0; i < list.num; ++i) list.cards[i] = toTrumpNumbering(list.cards[i], trump);
+    if (list.num == 0) return;
+    JASS_ASSERT(isTrumpKind(trump));
+    const int* to = kNumbering.to[trump];
+    for (int i = 0; i < list.num; ++i) {
+        JASS_ASSERT(jsIsCard(list.cards[i]));
+        list.cards[i] = to[list.cards[i]];
+    }
 }
 
 void CardList::reverse(CardList& list) {
@@ -82,20 +88,20 @@ void CardList::reverse(CardList& list) {
 
 void CardList::removeCard(CardList& list, jsCard card) {
     JASS_ASSERT(list.num >= 0 && list.num <= jsNumHandCards);
-    for (int i = list.num - 1; i >= 0; --i) {
-        if (list.cards[i] != card) continue;
-        list.cards[i] = list.cards[list.num - 1];
-        list.cards[list.num - 1] = jsNoCard;
-        --list.num;
-        return;
-    }
+    // The last slot that holds the card.
+    int slot = -1;
+    for (int i = 0; i < list.num; ++i) slot = list.cards[i] == card ? i : slot;
+    if (slot < 0) return;
+    list.cards[slot] = list.cards[list.num - 1];
+    list.cards[list.num - 1] = jsNoCard;
+    --list.num;
 }
 
 bool containsCard(const CardList& list, jsCard card) {
     JASS_ASSERT(list.num >= 0 && list.num <= jsNumHandCards);
-    for (int i = 0; i < list.num; ++i)
-        if (list.cards[i] == card) return true;
-    return false;
+    bool found = false;
+    for (int i = 0; i < list.num; ++i) found |= list.cards[i] == card;
+    return found;
 }
 
 void addCard(CardList& list, jsCard card) {

@@ -3,12 +3,53 @@
 #include "JassAssert.h"
 #include "jsTrick.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <iterator>
 #include <utility>
 
 namespace {
 
 constexpr int kRoundCardPoints = 152;
 constexpr int kLastTrickFirstCard = jsNumCards - 4;
+
+// Bit n stands for the card numbered n.
+using CardMask = uint64_t;
+
+constexpr CardMask cardBit(int card) {
+    return CardMask(1) << card;
+}
+
+constexpr CardMask colourBits(jsColor colour) {
+    constexpr CardMask ranks = (CardMask(1) << jsNumRanks) - 1;
+    return ranks << (jsNumRanks * colour);
+}
+
+// The numbering tables and card points of one trump kind.
+struct TrumpTables {
+    int toNumber[jsNumCards];
+    int toCard[jsNumCards];
+    int cardPoints[jsNumCards];
+};
+
+// Worked out once for every trump kind.
+const TrumpTables& trumpTables(jsTrump trump) {
+    static const auto tables = [] {
+        std::array<TrumpTables, jsNumTrumpKinds> all{};
+        for (int t = 0; t < jsNumTrumpKinds; ++t) {
+            for (int c = 0; c < jsNumCards; ++c) {
+                const int n = toTrumpNumbering(c, t);
+                all[t].toNumber[c] = n;
+                all[t].toCard[n] = c;
+                // Slalom and Gusti count the whole round by their first direction.
+                all[t].cardPoints[n] = ::cardPoints(c, t);
+            }
+        }
+        return all;
+    }();
+    return tables[trump];
+}
 
 bool isTeam(int team) {
     return team >= jsMinTeam && team <= jsMaxTeam;
@@ -108,13 +149,10 @@ void StrongRound::doTrump(jsTrump trump, int variant) {
 }
 
 void StrongRound::setTables() {
-    for (int c = 0; c < jsNumCards; ++c) {
-        const int n = toTrumpNumbering(c, fTrump);
-        toNumber[c] = n;
-        toCard[n] = c;
-        // Slalom and Gusti count the whole round by their first direction.
-        cardPoints[n] = ::cardPoints(c, fTrump);
-    }
+    const TrumpTables& t = trumpTables(fTrump);
+    std::copy(std::begin(t.toNumber), std::end(t.toNumber), toNumber);
+    std::copy(std::begin(t.toCard), std::end(t.toCard), toCard);
+    std::copy(std::begin(t.cardPoints), std::end(t.cardPoints), cardPoints);
 }
 
 void StrongRound::doCard(jsPlayer seat, int card) {
@@ -304,32 +342,33 @@ jsCard StrongRound::translateOut(int number) const {
 void StrongRound::legalCards(const CardList& hand, CardList& legal) const {
     JASS_ASSERT(fTrump != jsNoTrump);
     JASS_ASSERT(hand.num >= 0 && hand.num <= jsNumHandCards);
-    legal = CardList();
-    bool allTrumps = trumpIsColour != 0;
-    bool canFollow = false;
+    CardMask held = 0;
     for (int i = 0; i < hand.num; ++i) {
-        const int card = hand.cards[i];
-        JASS_ASSERT(jsIsCard(card));
-        if (card >= 9) allTrumps = false;
-        // The trump Under alone does not oblige a seat to follow trump.
-        if (jsColorOf(card) == fTrickColor && !(trumpIsColour && card == kTrumpJack))
-            canFollow = true;
+        JASS_ASSERT(jsIsCard(hand.cards[i]));
+        held |= cardBit(hand.cards[i]);
     }
-    if (fInTrick == 0 || allTrumps) {
+    const CardMask trumps = trumpIsColour ? colourBits(0) : 0;
+    if (fInTrick == 0 || (trumpIsColour && (held & ~trumps) == 0)) {
         legal = hand;
         return;
     }
-    for (int i = 0; i < hand.num; ++i) {
+    JASS_ASSERT(fTrickColor >= jsMinColor && fTrickColor <= jsMaxColor);
+    const CardMask lead = colourBits(fTrickColor);
+    // The trump Under alone does not oblige a seat to follow trump.
+    const CardMask follow = held & lead & ~(trumpIsColour ? cardBit(kTrumpJack) : 0);
+    // Off a trump lead, a trump must beat a trump already in the trick.
+    const CardMask beating = fTrickCard >= 9 ? trumps : trumps & ~(cardBit(fTrickCard + 1) - 1);
+    const CardMask allowed = lead | beating | (follow != 0 ? 0 : ~trumps);
+    // Every card is written to the next free slot, which only a card allowed keeps.
+    const int numHeld = hand.num;
+    int num = 0;
+    for (int i = 0; i < numHeld; ++i) {
         const int card = hand.cards[i];
-        bool ok;
-        if (jsColorOf(card) == fTrickColor)
-            ok = true;
-        else if (trumpIsColour && card < 9)
-            ok = fTrickCard >= 9 || card > fTrickCard;
-        else
-            ok = !canFollow;
-        if (ok) legal.cards[legal.num++] = card;
+        legal.cards[num] = card;
+        num += (allowed & cardBit(card)) != 0;
     }
+    for (int i = num; i < jsNumHandCards; ++i) legal.cards[i] = jsNoCard;
+    legal.num = num;
 }
 
 int StrongRound::cardHistory(int i) const {

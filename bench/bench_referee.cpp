@@ -22,54 +22,71 @@ public:
 
     void handleSchieberMessage(const SchieberMessage* msg, int) override {
         switch (msg->type) {
+        case notifyCard:
+            takeCard(static_cast<const SchieberMessageNotifyCard&>(*msg));
+            break;
+        case notifyEndTrick:
+            clearTrick();
+            break;
+        case requestCard:
+            playCard();
+            break;
         case notifyDeal: {
-            const auto* m = static_cast<const SchieberMessageNotifyDeal*>(msg);
-            if (m->player == mSeat) mHand = m->hand;
-            mTrick.clear();
-            mTrick.firstPlayer = jsNoPlayer;
+            const auto& m = static_cast<const SchieberMessageNotifyDeal&>(*msg);
+            if (m.player == mSeat) mHand = m.hand;
+            clearTrick();
             mTrump = jsNoTrump;
             break;
         }
-        case requestTrump: {
-            const SchieberMessageNotifyTrump answer(mSeat, mRandom.random(6), -1, -1);
-            mTable->handleSchieberMessage(&answer, mSeat);
-            break;
-        }
         case notifyTrump:
-            mTrump = static_cast<const SchieberMessageNotifyTrump*>(msg)->trump;
+            mTrump = static_cast<const SchieberMessageNotifyTrump&>(*msg).trump;
             break;
-        case requestSuits: {
-            const SchieberMessageNotifySuits answer(mSeat, jsSuits());
-            mTable->handleSchieberMessage(&answer, mSeat);
+        case requestTrump:
+            chooseTrump();
             break;
-        }
-        case requestCard: {
-            jsHand legal;
-            getLegal(mHand, legal, mTrump, mTrick);
-            jsCard cards[jsHandSlots];
-            int n = 0;
-            for (int c : legal.cards)
-                if (c != jsNoCard) cards[n++] = c;
-            const SchieberMessageNotifyCard answer(mSeat, cards[mRandom.random(n)]);
-            mTable->handleSchieberMessage(&answer, mSeat);
+        case requestSuits:
+            showNoSuits();
             break;
-        }
-        case notifyCard: {
-            const auto* m = static_cast<const SchieberMessageNotifyCard*>(msg);
-            if (mTrick.isComplete() || mTrick.firstPlayer == jsNoPlayer) {
-                mTrick.clear();
-                mTrick.firstPlayer = m->player;
-            }
-            mTrick.cards[m->player] = m->card;
-            if (m->player == mSeat) mHand.removeCard(m->card);
-            break;
-        }
         default:
             break;
         }
     }
 
 private:
+    void clearTrick() {
+        mTrick.clear();
+        mTrick.firstPlayer = jsNoPlayer;
+    }
+
+    void takeCard(const SchieberMessageNotifyCard& m) {
+        if (mTrick.firstPlayer == jsNoPlayer) mTrick.firstPlayer = m.player;
+        mTrick.cards[m.player] = m.card;
+        if (m.player == mSeat) mHand.removeCard(m.card);
+    }
+
+    void chooseTrump() {
+        const SchieberMessageNotifyTrump answer(mSeat, mRandom.random(6), -1, -1);
+        mTable->handleSchieberMessage(&answer, mSeat);
+    }
+
+    void showNoSuits() {
+        const SchieberMessageNotifySuits answer(mSeat, jsSuits());
+        mTable->handleSchieberMessage(&answer, mSeat);
+    }
+
+    // The k-th legal card in slot order, k drawn at random.
+    void playCard() {
+        jsHand legal;
+        getLegal(mHand, legal, mTrump, mTrick);
+        int k = mRandom.random(legal.getNumCards());
+        for (int c : legal.cards) {
+            if (c == jsNoCard || k-- > 0) continue;
+            const SchieberMessageNotifyCard answer(mSeat, c);
+            mTable->handleSchieberMessage(&answer, mSeat);
+            return;
+        }
+    }
+
     TableManager* mTable = nullptr;
     int mSeat = jsNoPlayer;
     RandomGenerator mRandom;
