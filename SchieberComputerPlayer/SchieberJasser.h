@@ -118,6 +118,8 @@ private:
 
     // Slalom and Gusti play (SchieberJasserSlalom.cpp).
     // [slalom tactics]
+    void trySlalom1(); // lead: ranks the own colours while the order can turn
+    void trySlalom2(); // second seat: takes the trick with the Bock
 
     void notifyCardTrump(jsPlayer seat, int card);
     // Knowledge drawn beyond the counts, voids and discards (SchieberJasserInference.cpp).
