@@ -167,7 +167,6 @@ void SchieberJasser::notifyCard(jsPlayer seat, int card) {
     const jsColor trickColour = round->fTrickColor;
     const jsColor colour = jsColorOf(card);
     const bool colourTrump = round->isTrumpRound();
-    const uint8_t seatBit = bitOf(seat);
 
     inferFromRoundStart(seat, card);
     if (colourTrump)
@@ -183,7 +182,7 @@ void SchieberJasser::notifyCard(jsPlayer seat, int card) {
                 for (jsRank r = 0; r < jsNumRanks; ++r) {
                     const int c = jsCardOf(trickColour, r);
                     if (colourTrump && c == kTrumpJack) continue;
-                    mayHaveCard[c] &= uint8_t(~seatBit);
+                    removeSeat(c, seat);
                 }
             }
             if (firstDiscard[seat] == -1)
@@ -194,7 +193,7 @@ void SchieberJasser::notifyCard(jsPlayer seat, int card) {
         } else if (seat != me && trickBestBefore >= 0 && trickBestBefore <= kTrumpJack &&
                    card < trickBestBefore) {
             // Under-trumped: the seat holds nothing but trumps.
-            for (int c = 9; c < jsNumCards; ++c) mayHaveCard[c] &= uint8_t(~seatBit);
+            for (int c = 9; c < jsNumCards; ++c) removeSeat(c, seat);
             for (jsColor c = 1; c < jsNumColors; ++c) isVoid[seat][c] = 1;
         }
         inferFromDiscard(seat, card);

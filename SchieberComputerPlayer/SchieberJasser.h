@@ -112,9 +112,35 @@ private:
 
     // Lead tactics (SchieberJasserLead.cpp).
     // [lead tactics]
+    void tryTrumpsOnly1();         // only trumps left, or the top trump in the endgame
+    void TryPullTrumps();          // draws the opponents' trumps
+    void TryStrongestTrumpFirst(); // the opening lead of a colour-trump round
+    void tryNoTrump1();            // the side-colour lead
+    void tryWall1();               // without a colour trump: runs of Bocks
+    void tryStartNotrump1();       // without a colour trump: the low opening
 
     // Second-, third- and fourth-seat tactics (SchieberJasserFollow.cpp).
     // [follow tactics]
+    bool partnerHasNoTrump() const; // the partner surely holds no trump
+    void tryOnlyTwo2();
+    void trySmearForPartner2();
+    void tryTrumpAce2();
+    void tryLastTrumps234();
+    void tryTakeBock2();
+    void tryNobodyElse2();
+    void tryConfuse24();
+    void tryKingSignal3();
+    void tryOurColour3();
+    void tryFirstTrickSidi3();
+    void tryTakeOver3();
+    void tryMatch3();
+    void tryHighestCard3();
+    bool fourthCanTake() const; // the fourth seat may beat the partner's card
+    void tryBind3();
+    void tryFourthCannotTake3();
+    void tryCanTakeTrump34();
+    void tryMustOrCannot4(bool allBeat);
+    void tryCanTakeNoTrump4();
 
     // Slalom and Gusti play (SchieberJasserSlalom.cpp).
     // [slalom tactics]
@@ -124,6 +150,13 @@ private:
     void notifyCardTrump(jsPlayer seat, int card);
     // Knowledge drawn beyond the counts, voids and discards (SchieberJasserInference.cpp).
     // [inference helpers]
+    void giveCard(int card, jsPlayer seat);
+    void removeSeat(int card, jsPlayer seat);
+    int heldTrumps(jsPlayer seat) const;
+    void claimTrumps(jsPlayer seat);
+    bool trickIsSafe(jsPlayer seat, int position) const;
+    void inferFromFirstCard(jsPlayer seat, int card);
+    void inferFromSidiBids();
     void inferAtTrump();
     void inferFromSuits(jsPlayer seat, const StrongSuits& suits);
     void inferFromRoundStart(jsPlayer seat, int card);

@@ -223,9 +223,9 @@ TEST(JasserRequest, TwoEquivalentCardsFollowTheSeedParity) {
                 EXPECT_EQ(t.st().reason, rsEqual);
                 EXPECT_EQ(card, seed % 2 == 0 ? std::min(a, b) : std::max(a, b));
             } else {
-                // The chain chooses nothing yet: the fallback by the seed.
-                EXPECT_EQ(t.st().reason, rsRandom);
-                EXPECT_EQ(card, seed % 2 == 0 ? b : a);
+                // Not equal for the play: the tactic chain decides.
+                EXPECT_NE(t.st().reason, rsEqual);
+                EXPECT_TRUE(card == a || card == b);
             }
             seen[seed % 2] = true;
         }
@@ -233,13 +233,15 @@ TEST(JasserRequest, TwoEquivalentCardsFollowTheSeedParity) {
     }
 }
 
+// The tactics choose among the own cards; a legal list of other cards leaves every choice
+// illegal, so the fallback answers.
 TEST(JasserRequest, FallbackTakesTheLegalCardAtSeedModCount) {
     for (uint64_t base = 0; base < 10; ++base) {
         SCOPED_TRACE(base);
         BrainTable t(base);
         t.deal(kHand, 0, 0);
         t.trump(1);
-        const int legal[] = {t.n(E6), t.n(EU), t.n(R6), t.n(RA), t.n(L8)};
+        const int legal[] = {t.n(E8), t.n(R8), t.n(S6), t.n(SA), t.n(L6)};
         const uint64_t seed = t.st().seed;
         const int card = t.request({legal[0], legal[1], legal[2], legal[3], legal[4]});
         EXPECT_EQ(card, legal[seed % 5]);
