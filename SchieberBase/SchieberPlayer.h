@@ -16,6 +16,8 @@ public:
     explicit SchieberPlayer(int kind);
 
     void handleSchieberMessage(const SchieberMessage* msg, int player) override;
+    // The seat's own record of the game as its messages built it.
+    const jsGame& getGame() const { return mGame; }
 
     // Answers to the table with the own seat as sender. trump must be 0..9, or
     // points a Sidi pass or double (above 257) with trump -1.

@@ -267,7 +267,7 @@ void SchieberJasser::requestCard(int& card) {
         if (legal.num == 2 && b == a + 1 && jsColorOf(a) == jsColorOf(b) &&
             points(a) == points(b)) {
             choose(seed % 2 == 0 ? a : b, rsEqual);
-        } else {
+        } else if (tactics) {
             switch (round->fInTrick) {
             case 0:
                 requestCard1();
@@ -287,6 +287,8 @@ void SchieberJasser::requestCard(int& card) {
                 if (!containsCard(legal, cardToPlay)) cardToPlay = jsNoCard;
             }
             if (cardToPlay == jsNoCard) choose(legal.cards[seed % uint64_t(legal.num)], rsRandom);
+        } else {
+            choose(legal.cards[seed % uint64_t(legal.num)], rsRandom);
         }
     }
     JASS_ASSERT(reason != rsNoReason);

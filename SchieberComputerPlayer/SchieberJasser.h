@@ -80,6 +80,9 @@ public:
     void setConventions(const Conventions* c);
     const Conventions& getConventions() const { return *conventions; }
     const JasserState& state() const { return *this; }
+    // Without tactics every card past the forced and equal ones is the seeded fallback: the
+    // core-only player the strength comparison plays against.
+    void setTactics(bool on) { tactics = on; }
 
     // One step of the generator; returns seed mod n.
     int random(int n);
@@ -111,7 +114,6 @@ private:
     void requestCard4();
 
     // Lead tactics (SchieberJasserLead.cpp).
-    // [lead tactics]
     void tryTrumpsOnly1();         // only trumps left, or the top trump in the endgame
     void TryPullTrumps();          // draws the opponents' trumps
     void TryStrongestTrumpFirst(); // the opening lead of a colour-trump round
@@ -120,7 +122,6 @@ private:
     void tryStartNotrump1();       // without a colour trump: the low opening
 
     // Second-, third- and fourth-seat tactics (SchieberJasserFollow.cpp).
-    // [follow tactics]
     bool partnerHasNoTrump() const; // the partner surely holds no trump
     void tryOnlyTwo2();
     void trySmearForPartner2();
@@ -143,13 +144,11 @@ private:
     void tryCanTakeNoTrump4();
 
     // Slalom and Gusti play (SchieberJasserSlalom.cpp).
-    // [slalom tactics]
     void trySlalom1(); // lead: ranks the own colours while the order can turn
     void trySlalom2(); // second seat: takes the trick with the Bock
 
     void notifyCardTrump(jsPlayer seat, int card);
     // Knowledge drawn beyond the counts, voids and discards (SchieberJasserInference.cpp).
-    // [inference helpers]
     void giveCard(int card, jsPlayer seat);
     void removeSeat(int card, jsPlayer seat);
     int heldTrumps(jsPlayer seat) const;
@@ -174,6 +173,7 @@ private:
     bool teamFlag;
     [[maybe_unused]] bool searching; // no effect on the play
     bool explore;
+    bool tactics = true;
     Trumper trumper;
     Reject reject;
     JasserState saved;
