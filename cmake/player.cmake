@@ -16,10 +16,10 @@ else()
     target_link_libraries(jass_player PUBLIC jass_strong jass_protocol)
 endif()
 
-# Writes StoreTables*.cpp; built on its own sources so that it never needs the tables it writes.
-add_executable(gen_store tools/gen_store.cpp ${JASS_STORE_SOURCES})
-target_include_directories(gen_store PRIVATE ${JASS_ENGINE_DIRS})
-target_link_libraries(gen_store PRIVATE jass_strong)
+# Writes StoreTables*.cpp from rounds of the computer seats. It defines the table symbols itself
+# (over the tables it fills), so the archive members with the compiled-in tables are never linked.
+add_executable(gen_store tools/gen_store.cpp)
+target_link_libraries(gen_store PRIVATE jass_jasser)
 
 jass_add_test(test_conventions jass_player)
 jass_add_test(test_store jass_player)

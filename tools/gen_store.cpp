@@ -1,25 +1,61 @@
-// Writes the hand statistics tables (SchieberComputerPlayer/StoreTables*.cpp).
+// Writes the hand statistics tables (SchieberComputerPlayer/StoreTables*.cpp) from sample rounds
+// played at the Schieber referee by four computer seats.
 //
-//   gen_store [--out DIR] [--seed S] [--budget N] [--threads T]
+//   gen_store [--out DIR] [--seed S] [--deals N] [--shifted-deals N] [--discard-rounds N]
+//             [--threads T]
 //
-// The key set of every table is the set of keys that some hand can produce: the generator finds
-// it by enumerating all hands up to a permutation of the colours through the program's own key
-// builders, so keys no hand produces are left out. The values come from a sample source that
-// adds samples per key on every core. This version's source is a closed-form estimate of each
-// key's value; a source that plays rounds with the computer players at the referee takes its
-// place through the same interface (seed and budget are recorded in the written files).
+// The key set of every table is the set of keys that some hand can produce, found by enumerating
+// all hands up to a permutation of the colours through the program's own key builders.
+//
+// Sample rules: Schieber, one round, every trump factor 1 and winPoints 0, so that every kind,
+// Slalom and Gusti included, may be named. Three passes, in this order:
+//  1. Unshifted trump tables: the first player names the allowed kind whose entry has the fewest
+//     samples (the Trumper's table-filling mode) and the round is played out.
+//  2. Shifted trump tables: the first player decides with the new unshifted tables; when it
+//     shifts, its partner names the kind with the fewest samples and the round is played out.
+//     Deals where the first player keeps the choice are dropped.
+//  A trump sample's value is the chooser's team's card points (with the last-trick bonus) minus
+//  the other team's, before the trump factor and without Weis or Stöck; a match counts 257 to 0.
+//  An entry takes at most 1000 samples; a deal whose entries are all full is not played.
+//  3. Discard table: rounds in which every seat, the trump chooser included, plays as in a game.
+//     A sample is one seat and one colour after the seat's card in trick t (1..8) of a trick the
+//     seat does not take: the key is t and the colour's code from the seat's side (a leading 1,
+//     then each card of the colour still out, highest first in trick t's order: 1 the seat holds
+//     it, 0 another seat does; cards played after the seat in trick t are still out); the value
+//     is the number of tricks after t that the seat takes with a card of that colour. The trump
+//     colour of a colour-trump round is not sampled.
+// During all three passes the seats discard with the closed-form discard estimate below; a
+// discard key without samples keeps that estimate, since the discard choice may look up any.
+// Trump keys without samples keep count 0 (mean 200.0). Rounds that a team wins whatever the
+// others play (certainMatch) are pinned to 257: the seats' play need not find the match. A trump
+// mean below -122 is raised to -122 (raiseLowMeans).
+//
+// The generator binds the program's table symbols to its own live entries, so the computer seats
+// read the tables while they are being filled; it is therefore linked without StoreTables*.cpp.
+// Deals come from the referee's shuffler, seeded per deal from --seed and the deal's number; the
+// work is cut into fixed chunks merged in order, so the output does not depend on --threads.
 #include "CardList.h"
+#include "JassAssert.h"
+#include "SchieberJasser.h"
+#include "SchieberJasserAdapter.h"
+#include "SchieberTableManager.h"
 #include "Store.h"
 #include "StoreKeys.h"
+#include "Trumper.h"
+#include "jsRules.h"
+#include "jsTrick.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
+#include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -35,45 +71,102 @@ struct TableInfo {
     const char* name; // for the comparison print
     KeyFormat format;
     bool shifted;
-    int kind; // trump kind (run tables: 6..9), -1 for the discard table
+    int size; // reachable keys
 };
 
+constexpr int kHonoursKeys = 206;
+constexpr int kDistributionKeys = 1834;
+constexpr int kRunKeys = 185;
+constexpr int kTricksLookedUp = 8;
+constexpr int kColourCodes = 1023;
+constexpr int kColourCodeKeys = kTricksLookedUp * kColourCodes;
+
 // The fifteen tables in the order of the program's arrays.
-const TableInfo kTables[] = {
-    {"colour trump", kHonours, false, 0},  {"colour trump shifted", kHonours, true, 0},
-    {"top-down", kTopDown, false, 4},      {"top-down shifted", kTopDown, true, 4},
-    {"bottom-up", kBottomUp, false, 5},    {"bottom-up shifted", kBottomUp, true, 5},
-    {"slalom top", kRun, false, 6},        {"slalom bottom", kRun, false, 7},
-    {"gusti top", kRun, false, 8},         {"gusti bottom", kRun, false, 9},
-    {"slalom top shifted", kRun, true, 6}, {"slalom bottom shifted", kRun, true, 7},
-    {"gusti top shifted", kRun, true, 8},  {"gusti bottom shifted", kRun, true, 9},
-    {"discard", kColourCode, false, -1},
+constexpr TableInfo kTables[] = {
+    {"colour trump", kHonours, false, kHonoursKeys},
+    {"colour trump shifted", kHonours, true, kHonoursKeys},
+    {"top-down", kTopDown, false, kDistributionKeys},
+    {"top-down shifted", kTopDown, true, kDistributionKeys},
+    {"bottom-up", kBottomUp, false, kDistributionKeys},
+    {"bottom-up shifted", kBottomUp, true, kDistributionKeys},
+    {"slalom top", kRun, false, kRunKeys},
+    {"slalom bottom", kRun, false, kRunKeys},
+    {"gusti top", kRun, false, kRunKeys},
+    {"gusti bottom", kRun, false, kRunKeys},
+    {"slalom top shifted", kRun, true, kRunKeys},
+    {"slalom bottom shifted", kRun, true, kRunKeys},
+    {"gusti top shifted", kRun, true, kRunKeys},
+    {"gusti bottom shifted", kRun, true, kRunKeys},
+    {"discard", kColourCode, false, kColourCodeKeys},
 };
 constexpr int kNumTables = int(sizeof kTables / sizeof kTables[0]);
 constexpr int kDiscardTable = kNumTables - 1;
 
+constexpr int offsetOf(int table) {
+    int offset = 0;
+    for (int t = 0; t < table; ++t) offset += kTables[t].size;
+    return offset;
+}
+constexpr int kTotalEntries = offsetOf(kNumTables);
+
+// What the seats read while the tables are filled: the trump tables as sampled so far, the
+// discard table as the bootstrap estimate.
+StoreEntry liveEntries[kTotalEntries];
+
+constexpr Store liveStore(int table) {
+    return Store(liveEntries + offsetOf(table), kTables[table].size);
+}
+
+} // namespace
+
+constinit const Store colourTrumpStores[2] = {liveStore(0), liveStore(1)};
+constinit const Store topDownStores[2] = {liveStore(2), liveStore(3)};
+constinit const Store bottomUpStores[2] = {liveStore(4), liveStore(5)};
+constinit const Store runStores[8] = {liveStore(6),  liveStore(7),  liveStore(8),  liveStore(9),
+                                      liveStore(10), liveStore(11), liveStore(12), liveStore(13)};
+constinit const Store discardStore = liveStore(kDiscardTable);
+
+namespace {
+
+StoreEntry* liveTable(int table) {
+    return liveEntries + offsetOf(table);
+}
+
+StoreEntry& liveEntry(const StoreEntry* e) {
+    JASS_ASSERT(e >= liveEntries && e < liveEntries + kTotalEntries);
+    return liveEntries[e - liveEntries];
+}
+
+// Sums of one discard key over a pass; counts may exceed what an entry holds until written.
 struct Sums {
     int64_t count = 0;
     int64_t sum = 0;
     int64_t sumOfSquares = 0;
 
+    void add(int v) {
+        ++count;
+        sum += v;
+        sumOfSquares += int64_t(v) * v;
+    }
+    void merge(const Sums& o) {
+        count += o.count;
+        sum += o.sum;
+        sumOfSquares += o.sumOfSquares;
+    }
     double mean() const { return count == 0 ? 200.0 : double(sum) / count; }
-};
-
-// One accumulator per table over its fixed key set.
-struct Tables {
-    std::map<int64_t, Sums> table[kNumTables];
-
-    void merge(const Tables& other) {
-        for (int t = 0; t < kNumTables; ++t)
-            for (const auto& [key, s] : other.table[t]) {
-                Sums& d = table[t][key];
-                d.count += s.count;
-                d.sum += s.sum;
-                d.sumOfSquares += s.sumOfSquares;
-            }
+    double standardError() const {
+        if (count < 2) return -1.0;
+        const double s = double(sum);
+        const double var = (double(sumOfSquares) - s * s / count) / (count - 1);
+        return std::sqrt(std::max(0.0, var) / count);
     }
 };
+
+int discardIndex(int trick, int code) {
+    JASS_ASSERT(trick >= 1 && trick <= kTricksLookedUp);
+    JASS_ASSERT(code >= 1 && code <= kColourCodes);
+    return (trick - 1) * kColourCodes + code - 1;
+}
 
 // ---------------------------------------------------------------- reachable keys
 
@@ -152,12 +245,14 @@ std::set<int64_t> enumerateHonoursKeys() {
 
 std::set<int64_t> enumerateColourCodeKeys() {
     std::set<int64_t> keys;
-    for (int trick = 1; trick <= 8; ++trick)
-        for (int code = 1; code <= 1023; ++code) keys.insert(colourCodeKey(trick, code));
+    for (int trick = 1; trick <= kTricksLookedUp; ++trick)
+        for (int code = 1; code <= kColourCodes; ++code) keys.insert(colourCodeKey(trick, code));
     return keys;
 }
 
-// ---------------------------------------------------------------- estimates
+// ---------------------------------------------------------------- structure and estimates
+
+constexpr int kMatchValue = 257;
 
 // Rounds of a key whose team takes every trick whatever the others play.
 bool certainMatch(const TableInfo& info, int64_t key) {
@@ -179,83 +274,6 @@ bool certainMatch(const TableInfo& info, int64_t key) {
         return false;
     }
     return false;
-}
-
-// After a shift the partner chooses from a hand it did not pick the moment for: weak hands lose
-// about 27 points, strong ones about 2.
-double shiftedPenalty(double v) {
-    if (v < 67.8) return 2.0 + 24.6 * std::min(1.0, (67.8 - v) / 120.28);
-    return std::max(0.0, 2.0 * (257.0 - v) / 189.2);
-}
-
-double honoursEstimate(int64_t key) {
-    const int honours = int(key / 100);
-    const int n = int(key / 10 % 10);
-    const int aces = int(key % 10);
-    return -52.48 + 5.604 * n + 2.283 * n * n + 39.4 * ((honours >> 2) & 1) +
-           21.7 * ((honours >> 1) & 1) + 21.7 * (honours & 1) + 15.0 * aces;
-}
-
-// Expected tricks of one colour in a round without trump from its code count * 10 + weight.
-double colourTricks(int code) {
-    const int n = code / 10;
-    const int w = code % 10;
-    if (n == 0) return 0.0;
-    if (n == 1) return w;
-    if (n == 2) {
-        const double doubleton[] = {0.1, 0.5, 1.0, 2.0};
-        return doubleton[w];
-    }
-    const bool a = w & 4, k = w & 2, o = w & 1;
-    double t = (a ? 1.0 : 0.0) + (k ? (a ? 1.0 : 0.5) : 0.0) +
-               (o ? (a && k     ? 1.0
-                     : (a || k) ? 0.4
-                                : 0.15)
-                  : 0.0);
-    const double control = a && k && o ? 0.9 : a && k ? 0.6 : a ? 0.35 : 0.15;
-    return t + (n - 3) * control;
-}
-
-double distributionEstimate(int64_t key) {
-    double tricks = 0.0;
-    for (int i = 0; i < jsNumColors; ++i, key /= 100) tricks += colourTricks(int(key % 100));
-    return -61.1 + 28.44 * tricks;
-}
-
-double runEstimate(int kind, int64_t key) {
-    const int top = int(key / 100);
-    const int bottom = int(key / 10 % 10);
-    const int length = int(key % 10);
-    // The direction of the first trick weighs most.
-    double wTop = 28.28, wBottom = 12.0;
-    if (kind == 7) std::swap(wTop, wBottom);
-    if (kind == 8) wTop = 24.0, wBottom = 16.0;
-    if (kind == 9) wTop = 16.0, wBottom = 24.0;
-    return -42.24 + wTop * top + wBottom * bottom + 2.1 * length;
-}
-
-// Point difference of the chooser's team before the trump factor.
-double trumpEstimate(const TableInfo& info, int64_t key) {
-    if (certainMatch(info, key)) return 257.0;
-    double v = 0.0;
-    switch (info.format) {
-    case kHonours:
-        v = honoursEstimate(key);
-        break;
-    case kTopDown:
-        v = distributionEstimate(key);
-        break;
-    case kBottomUp:
-        v = distributionEstimate(key) - 1.8;
-        break; // a little weaker
-    case kRun:
-        v = runEstimate(info.kind, key);
-        break;
-    case kColourCode:
-        break;
-    }
-    if (info.shifted) v -= shiftedPenalty(v);
-    return std::clamp(v, -122.0, 250.0);
 }
 
 // Tricks that the holder's cards of a colour take from the given trick on. A top card is worth
@@ -289,71 +307,350 @@ double discardEstimate(int trick, int code) {
     return trick == 1 ? value : value * std::pow(double(spare) / (8 - own), 1.43);
 }
 
-// ---------------------------------------------------------------- sample sources
+constexpr int kEstimateWeight = 1000; // an estimate enters as this many samples (0.001 tricks)
 
-// Adds samples per key to the tables of one worker.
-class SampleSource {
+StoreEntry discardEstimateEntry(int trick, int code) {
+    return StoreEntry{colourCodeKey(trick, code), kEstimateWeight,
+                      std::llround(discardEstimate(trick, code) * kEstimateWeight), 0};
+}
+
+// ---------------------------------------------------------------- sample rounds
+
+constexpr int kMaxSamples = 1000;
+
+jsRules sampleRules() {
+    jsRules rules;
+    rules.init();
+    rules.winPoints = 0;
+    rules.numRounds = 1;
+    for (int& f : rules.trumpFactor) f = 1;
+    const bool valid = rules.validate();
+    JASS_ASSERT(valid);
+    return rules;
+}
+
+// A computer seat that can name the trump in the Trumper's table-filling mode.
+class SampleSeat : public SchieberJasserAdapter {
 public:
-    virtual ~SampleSource() = default;
-    // Worker w of n; seed and budget as given on the command line.
-    virtual void addSamples(int w, int n, uint64_t seed, int64_t budget, Tables& out) const = 0;
-    // Said in the written files.
-    virtual const char* name() const = 0;
+    bool filling = false;
+
+protected:
+    void selectTrump() override {
+        if (!filling) {
+            SchieberJasserAdapter::selectTrump();
+            return;
+        }
+        JASS_ASSERT(modelUsable());
+        static const Trumper filler(true);
+        const int kind =
+            filler.selectTrump(getTracker(), getLocal().dealtHand, getJasser().getConventions(),
+                               getLocal().suits, 0, false, nullptr);
+        submitTrump(kind, -1, -1);
+    }
 };
 
-// The closed-form estimates, entered as a block of samples with the estimate as mean.
-class EstimateSource : public SampleSource {
-public:
-    static constexpr int kTrumpWeight = 100;    // the mean to 0.01 points
-    static constexpr int kDiscardWeight = 1000; // the mean to 0.001 tricks
+// The referee's deal for a seed: hands by seat when `first` leads.
+void predictDeal(uint64_t seed, jsPlayer first, CardList hands[jsNumPlayers]) {
+    RandomGenerator random;
+    random.setSeed(seed, 0);
+    int deck[jsNumCards];
+    random.Shuffle36(deck);
+    for (int i = 0; i < jsNumPlayers; ++i) {
+        CardList& h = hands[(first + i) % jsNumPlayers];
+        h = CardList();
+        for (int k = 0; k < jsNumHandCards; ++k) addCard(h, deck[jsNumHandCards * i + k]);
+    }
+}
 
-    void addSamples(int w, int n, uint64_t, int64_t, Tables& out) const override {
-        for (int t = 0; t < kNumTables; ++t) {
-            int i = 0;
-            for (auto& [key, s] : out.table[t]) {
-                if (i++ % n != w) continue;
-                add(t, key, s);
-            }
+bool sameCards(const CardList& list, const jsHand& hand) {
+    if (hand.getNumCards() != list.num) return false;
+    for (int i = 0; i < list.num; ++i)
+        if (!hand.containsCard(list.cards[i])) return false;
+    return true;
+}
+
+// The shuffler draws from the low 31 bits of its state: deal number n of a run gets a distinct
+// state for every n below 2^31.
+constexpr uint64_t kDealSpace = uint64_t(1) << 31;
+
+uint64_t dealSeed(uint64_t seed, uint64_t deal) {
+    const uint64_t offset = (seed * 0x9E3779B97F4A7C15ull) >> 33;
+    return (offset + deal * 0x2545F491ull) & (kDealSpace - 1);
+}
+
+// A referee with four sample seats, one per worker.
+struct SampleTable {
+    jsRules rules = sampleRules();
+    SchieberTableManager referee;
+    SampleSeat seats[jsNumPlayers];
+
+    SampleTable() {
+        for (int s = 0; s < jsNumPlayers; ++s) {
+            referee.setPlayer(s, &seats[s], true);
+            seats[s].setTable(&referee, s);
         }
     }
 
-    const char* name() const override { return "closed-form estimates"; }
-
-    static void add(int t, int64_t key, Sums& s) {
-        const TableInfo& info = kTables[t];
-        const bool discard = info.format == kColourCode;
-        const int weight = discard ? kDiscardWeight : kTrumpWeight;
-        const double mean = discard ? discardEstimate(int(key / 10000), int(key % 10000))
-                                    : trumpEstimate(info, key);
-        s.count += weight;
-        s.sum += std::llround(mean * weight);
+    void start(uint64_t seed, jsPlayer first, jsPlayer filler) {
+        for (int s = 0; s < jsNumPlayers; ++s) seats[s].filling = s == filler;
+        referee.reset(false);
+        referee.setSeed(seed);
+        referee.startGame(rules, first);
     }
+
+    void finish() {
+        for (long steps = 0; !referee.isFinished(); ++steps) {
+            JASS_ASSERT(steps < 1000);
+            referee.processMessages();
+        }
+    }
+
+    const jsRound& round() const { return seats[0].game().getRound(0); }
 };
 
-Tables emptyTables(const std::set<int64_t>* keys[kNumTables]) {
-    Tables t;
-    for (int i = 0; i < kNumTables; ++i)
-        for (int64_t k : *keys[i]) t.table[i][k] = Sums{};
-    return t;
+// Points of the trump chooser's team minus the other team's, unfactored, without Weis and Stöck.
+int roundValue(const jsRound& r, const jsRules& rules, jsTeam team) {
+    int points[jsNumTeams] = {0, 0};
+    int tricks[jsNumTeams] = {0, 0};
+    for (int t = 0; t < jsNumTricksPerRound; ++t) {
+        const jsTeam winner = jsTeamOf(r.trickWinner[t]);
+        points[winner] += r.tricks[t].getPoints(r.trump);
+        if (t == jsNumTricksPerRound - 1) points[winner] += rules.lastTrickBonus;
+        ++tricks[winner];
+    }
+    for (jsTeam t = 0; t < jsNumTeams; ++t)
+        if (tricks[t] == jsNumTricksPerRound) points[t] += rules.matchBonus;
+    const int value = points[team] - points[1 - team];
+    JASS_ASSERT(value >= -kMatchValue && value <= kMatchValue);
+    return value;
 }
 
-Tables sampleAll(const SampleSource& source, const Tables& empty, int threads, uint64_t seed,
-                 int64_t budget) {
-    std::vector<Tables> parts(threads, empty);
+// The discard samples of a played round (see the head of the file).
+void addDiscardSamples(const jsRound& r, Sums* sums) {
+    int trickOf[jsNumCards];
+    int seatOf[jsNumCards];
+    int orderOf[jsNumCards]; // position in its trick
+    for (int t = 0; t < jsNumTricksPerRound; ++t) {
+        const jsTrick& trick = r.tricks[t];
+        for (int i = 0; i < jsNumPlayers; ++i) {
+            const jsPlayer p = (trick.firstPlayer + i) % jsNumPlayers;
+            const int c = trick.cards[p];
+            JASS_ASSERT(jsIsCard(c));
+            trickOf[c] = t;
+            seatOf[c] = p;
+            orderOf[c] = i;
+        }
+    }
+    for (int t = 0; t < kTricksLookedUp; ++t) {
+        const bool bottomUp = trickTrump(r.trump, t) == jsTrumpBottomUp;
+        for (int i = 0; i < jsNumPlayers; ++i) {
+            const jsPlayer seat = (r.tricks[t].firstPlayer + i) % jsNumPlayers;
+            if (r.trickWinner[t] == seat) continue;
+            for (jsColor colour = 0; colour < jsNumColors; ++colour) {
+                if (jsIsColorTrump(r.trump) && colour == r.trump) continue;
+                int code = 1;
+                for (int k = 0; k < jsNumRanks; ++k) {
+                    const int c = jsCardOf(colour, bottomUp ? k : jsMaxRank - k);
+                    if (trickOf[c] < t || (trickOf[c] == t && orderOf[c] <= i)) continue;
+                    code = 2 * code + (seatOf[c] == seat ? 1 : 0);
+                }
+                int value = 0;
+                for (int u = t + 1; u < jsNumTricksPerRound; ++u)
+                    if (r.trickWinner[u] == seat && jsColorOf(r.tricks[u].cards[seat]) == colour)
+                        ++value;
+                sums[discardIndex(t + 1, code)].add(value);
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------- passes
+
+constexpr int kChunkDeals = 4096;
+constexpr int kMaxChunksPerBatch = 64;
+
+struct TrumpSample {
+    const StoreEntry* entry;
+    int value;
+};
+
+struct ChunkResult {
+    std::vector<TrumpSample> samples;
+    int64_t played = 0;
+    int64_t kept = 0; // pass 2: deals where the first player named the trump itself
+};
+
+struct PassStats {
+    int64_t deals = 0;
+    int64_t played = 0;
+    int64_t kept = 0;
+    int64_t taken = 0; // samples entered
+    double seconds = 0;
+};
+
+int fewestSamples(const CardList& hand, bool shifted) {
+    int fewest = kMaxSamples;
+    for (int k = jsMinTrump; k <= jsMaxTrumpPlus; ++k)
+        fewest = std::min(fewest, Trumper::getEntry(hand, k, shifted)->count);
+    return fewest;
+}
+
+// One deal of a trump pass: the first player names the trump (unshifted pass) or shifts to
+// a partner who does (shifted pass).
+void trumpDeal(SampleTable& table, uint64_t seed, uint64_t deal, bool shifted, ChunkResult& out) {
+    const uint64_t s = dealSeed(seed, deal);
+    const jsPlayer first = jsPlayer(deal % jsNumPlayers);
+    const jsPlayer chooser = shifted ? jsPartnerOf(first) : first;
+    CardList hands[jsNumPlayers];
+    predictDeal(s, first, hands);
+    if (fewestSamples(hands[chooser], shifted) >= kMaxSamples) return;
+    table.start(s, first, chooser);
+    if (shifted) {
+        table.referee.processMessages(); // the first player's decision
+        if (!table.referee.getRound().shifted) {
+            ++out.kept;
+            return;
+        }
+    }
+    table.finish();
+    ++out.played;
+    const jsRound& r = table.round();
+    JASS_ASSERT(r.shifted == shifted && r.getTrumpPlayer() == chooser);
+    JASS_ASSERT(sameCards(hands[chooser], r.DealtHands[chooser]));
+    const StoreEntry* e = Trumper::getEntry(hands[chooser], r.trump, shifted);
+    out.samples.push_back({e, roundValue(r, table.rules, jsTeamOf(chooser))});
+}
+
+// Runs job(worker, j) for j = 0..jobs-1 on `threads` workers.
+void runParallel(int threads, int64_t jobs, const std::function<void(int, int64_t)>& job) {
+    std::atomic<int64_t> next{0};
     std::vector<std::thread> workers;
-    for (int w = 0; w < threads; ++w)
-        workers.emplace_back([&, w] { source.addSamples(w, threads, seed, budget, parts[w]); });
+    const int n = int(std::min<int64_t>(threads, jobs));
+    for (int w = 0; w < n; ++w)
+        workers.emplace_back([&, w] {
+            for (int64_t j; (j = next.fetch_add(1)) < jobs;) job(w, j);
+        });
     for (auto& t : workers) t.join();
-    Tables all = empty;
-    for (const Tables& p : parts) all.merge(p);
-    return all;
 }
 
-// The discard choice reads every key: a key without samples gets the estimate. The trump tables
-// keep such keys empty (mean 200.0).
-void fillDiscardGaps(Tables& tables) {
-    for (auto& [key, s] : tables.table[kDiscardTable])
-        if (s.count == 0) EstimateSource::add(kDiscardTable, key, s);
+PassStats trumpPass(bool shifted, uint64_t seed, uint64_t firstDeal, int64_t deals, int threads,
+                    std::vector<std::unique_ptr<SampleTable>>& tables) {
+    PassStats stats;
+    stats.deals = deals;
+    const auto start = std::chrono::steady_clock::now();
+    const int64_t chunks = (deals + kChunkDeals - 1) / kChunkDeals;
+    int64_t next = 0;
+    // Early batches are small: while they run, the seats see the counts of the batch's start.
+    for (int64_t batch = 0; next < chunks; ++batch) {
+        const int64_t n = std::min<int64_t>(
+            chunks - next,
+            std::min<int64_t>(int64_t(1) << std::min<int64_t>(batch, 30), kMaxChunksPerBatch));
+        std::vector<ChunkResult> results(n);
+        runParallel(threads, n, [&](int worker, int64_t j) {
+            const int64_t chunk = next + j;
+            const int64_t end = std::min<int64_t>(deals, (chunk + 1) * kChunkDeals);
+            for (int64_t d = chunk * kChunkDeals; d < end; ++d)
+                trumpDeal(*tables[worker], seed, firstDeal + uint64_t(d), shifted, results[j]);
+        });
+        for (const ChunkResult& r : results) {
+            stats.played += r.played;
+            stats.kept += r.kept;
+            for (const TrumpSample& s : r.samples) {
+                StoreEntry& e = liveEntry(s.entry);
+                if (e.count >= kMaxSamples) continue;
+                e.addSample(s.value);
+                ++stats.taken;
+            }
+        }
+        next += n;
+    }
+    stats.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return stats;
+}
+
+PassStats discardPass(uint64_t seed, uint64_t firstDeal, int64_t rounds, int threads,
+                      std::vector<std::unique_ptr<SampleTable>>& tables,
+                      std::vector<Sums>& discard) {
+    PassStats stats;
+    stats.deals = rounds;
+    const auto start = std::chrono::steady_clock::now();
+    const int64_t chunks = (rounds + kChunkDeals - 1) / kChunkDeals;
+    std::vector<std::vector<Sums>> parts(threads, std::vector<Sums>(kColourCodeKeys));
+    runParallel(threads, chunks, [&](int worker, int64_t chunk) {
+        SampleTable& table = *tables[worker];
+        const int64_t end = std::min<int64_t>(rounds, (chunk + 1) * kChunkDeals);
+        for (int64_t d = chunk * kChunkDeals; d < end; ++d) {
+            const uint64_t deal = firstDeal + uint64_t(d);
+            table.start(dealSeed(seed, deal), jsPlayer(deal % jsNumPlayers), jsNoPlayer);
+            table.finish();
+            addDiscardSamples(table.round(), parts[worker].data());
+        }
+    });
+    discard.assign(kColourCodeKeys, Sums());
+    for (const auto& p : parts)
+        for (int i = 0; i < kColourCodeKeys; ++i) discard[i].merge(p[i]);
+    stats.played = rounds;
+    stats.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return stats;
+}
+
+// Rounds the seats' play need not find: every sample counts as the match, and an entry without
+// samples gets one.
+int pinCertainMatches(bool shifted) {
+    int pinned = 0;
+    for (int t = 0; t < kDiscardTable; ++t) {
+        if (kTables[t].shifted != shifted) continue;
+        StoreEntry* e = liveTable(t);
+        for (int i = 0; i < kTables[t].size; ++i) {
+            if (!certainMatch(kTables[t], e[i].key)) continue;
+            e[i].count = std::max(e[i].count, 1);
+            e[i].sum = int64_t(kMatchValue) * e[i].count;
+            e[i].sumOfSquares = int64_t(kMatchValue) * kMatchValue * e[i].count;
+            ++pinned;
+        }
+    }
+    return pinned;
+}
+
+// The tables promise means of at least kLowestMean. A few rare entries of a poor kind, filled only
+// by the table-filling choice, come out lower; they are raised to it and listed.
+constexpr int kLowestMean = -122;
+
+void raiseLowMeans(bool shifted) {
+    for (int t = 0; t < kDiscardTable; ++t) {
+        if (kTables[t].shifted != shifted) continue;
+        StoreEntry* e = liveTable(t);
+        for (int i = 0; i < kTables[t].size; ++i) {
+            if (e[i].count == 0 || e[i].mean() >= kLowestMean) continue;
+            std::printf("raised to %d: %s %lld (count %d, mean %.2f)\n", kLowestMean,
+                        kTables[t].name, (long long)e[i].key, e[i].count, e[i].mean());
+            e[i].sum = int64_t(kLowestMean) * e[i].count;
+            e[i].sumOfSquares = int64_t(kLowestMean) * kLowestMean * e[i].count;
+        }
+    }
+}
+
+void printPass(const char* name, const PassStats& s, int threads) {
+    std::printf("%-8s %12lld deals %10lld played", name, (long long)s.deals, (long long)s.played);
+    if (s.kept > 0) std::printf(" %10lld kept by the first player", (long long)s.kept);
+    if (s.taken > 0) std::printf(" %10lld samples", (long long)s.taken);
+    std::printf("  %.1f s (%.0f rounds/s per thread)\n", s.seconds,
+                s.seconds > 0 ? s.played / s.seconds / threads : 0.0);
+}
+
+void printCoverage() {
+    std::printf("%-22s %6s %8s %8s %8s\n", "table", "keys", "empty", "full", "min>0");
+    for (int t = 0; t < kDiscardTable; ++t) {
+        const StoreEntry* e = liveTable(t);
+        int empty = 0, full = 0, least = kMaxSamples;
+        for (int i = 0; i < kTables[t].size; ++i) {
+            if (e[i].count == 0) ++empty;
+            if (e[i].count >= kMaxSamples) ++full;
+            if (e[i].count > 0) least = std::min(least, e[i].count);
+        }
+        std::printf("%-22s %6d %8d %8d %8d\n", kTables[t].name, kTables[t].size, empty, full,
+                    least);
+    }
 }
 
 // ---------------------------------------------------------------- comparison
@@ -377,19 +674,39 @@ const ReferenceRow kReference[] = {
     {14, 20007, -1, 1.06},       {14, 70007, -1, 0.0},
 };
 
-void printComparison(const Tables& tables) {
-    std::printf("%-22s %10s %9s %9s %9s %9s\n", "table", "key", "reference", "ours", "count",
-                "reference");
+// Our mean, count and standard error of a row, from the generator's own samples.
+void printComparison(const std::vector<Sums>& discard) {
+    std::printf("%-20s %9s %6s %9s %9s %9s %8s\n", "table", "key", "count", "reference", "ours",
+                "count", "diff/se");
     for (const ReferenceRow& row : kReference) {
-        const auto& t = tables.table[row.table];
-        const auto it = t.find(row.key);
-        if (it == t.end()) {
-            std::printf("%-22s %10lld  MISSING\n", kTables[row.table].name, (long long)row.key);
-            continue;
+        Sums s;
+        bool pinned = false;
+        if (row.table == kDiscardTable) {
+            s = discard[discardIndex(int(row.key / 10000), int(row.key % 10000))];
+        } else {
+            const StoreEntry* e = liveTable(row.table);
+            const StoreEntry* end = e + kTables[row.table].size;
+            const StoreEntry* it =
+                std::find_if(e, end, [&](const StoreEntry& x) { return x.key == row.key; });
+            JASS_ASSERT(it != end);
+            s.count = it->count;
+            s.sum = it->sum;
+            s.sumOfSquares = it->sumOfSquares;
+            pinned = certainMatch(kTables[row.table], row.key);
         }
-        std::printf("%-22s %10lld %9.3f %9.3f %9lld %9d\n", kTables[row.table].name,
-                    (long long)row.key, row.mean, it->second.mean(), (long long)it->second.count,
-                    row.count);
+        char count[16] = "-";
+        if (row.count >= 0) std::snprintf(count, sizeof count, "%d", row.count);
+        std::printf("%-20s %9lld %6s %9.3f %9.3f %9lld ", kTables[row.table].name,
+                    (long long)row.key, count, row.mean, s.mean(), (long long)s.count);
+        const double se = s.standardError();
+        if (pinned)
+            std::printf("%8s\n", "pinned");
+        else if (s.count == 0)
+            std::printf("%8s\n", "none");
+        else if (se > 0)
+            std::printf("%8.1f\n", (s.mean() - row.mean) / se);
+        else
+            std::printf("%8s\n", s.mean() == row.mean ? "exact" : "inf");
     }
 }
 
@@ -415,8 +732,9 @@ const OutputFile kOutputs[] = {
     {"StoreTablesDiscard.cpp", "discard choice, by colour-code key", {{"discardStore", 14, 1}}, 1},
 };
 
-bool writeOutput(const OutputFile& out, const Tables& tables, const std::string& dir,
-                 const std::string& command, const char* source) {
+// The sums of squares serve the generator only; the program's tables carry 0.
+bool writeOutput(const OutputFile& out, const std::vector<StoreEntry> tables[kNumTables],
+                 const std::string& dir, const std::string& command) {
     const std::string path = dir + "/" + out.file;
     std::FILE* f = std::fopen(path.c_str(), "w");
     if (!f) {
@@ -424,16 +742,17 @@ bool writeOutput(const OutputFile& out, const Tables& tables, const std::string&
         return false;
     }
     std::fprintf(f, "// Generated by: %s (do not edit)\n", command.c_str());
-    std::fprintf(f, "// Hand statistics (%s): %s.\n", source, out.description);
+    std::fprintf(f, "// Hand statistics (sample rounds of the computer seats): %s.\n",
+                 out.description);
     std::fprintf(f, "// Entries: key, count, sum, sum of squares.\n// clang-format off\n");
     std::fprintf(f, "#include \"Store.h\"\n\nnamespace {\n");
     for (int a = 0; a < out.numArrays; ++a)
         for (int i = 0; i < out.arrays[a].num; ++i) {
             const int t = out.arrays[a].first + i;
             std::fprintf(f, "\n// %s\nconstexpr StoreEntry table%d[] = {\n", kTables[t].name, t);
-            for (const auto& [key, s] : tables.table[t])
-                std::fprintf(f, "    {%lld, %lld, %lld, %lld},\n", (long long)key,
-                             (long long)s.count, (long long)s.sum, (long long)s.sumOfSquares);
+            for (const StoreEntry& e : tables[t])
+                std::fprintf(f, "    {%lld, %d, %lld, 0},\n", (long long)e.key, e.count,
+                             (long long)e.sum);
             std::fprintf(f, "};\n");
         }
     std::fprintf(f, "\n} // namespace\n");
@@ -441,13 +760,13 @@ bool writeOutput(const OutputFile& out, const Tables& tables, const std::string&
         const OutputFile::Array& arr = out.arrays[a];
         if (std::strcmp(arr.symbol, "discardStore") == 0) {
             std::fprintf(f, "\nconstinit const Store %s(table%d, %d);\n", arr.symbol, arr.first,
-                         int(tables.table[arr.first].size()));
+                         int(tables[arr.first].size()));
             continue;
         }
         std::fprintf(f, "\nconstinit const Store %s[%d] = {\n", arr.symbol, arr.num);
         for (int i = 0; i < arr.num; ++i) {
             const int t = arr.first + i;
-            std::fprintf(f, "    Store(table%d, %d),\n", t, int(tables.table[t].size()));
+            std::fprintf(f, "    Store(table%d, %d),\n", t, int(tables[t].size()));
         }
         std::fprintf(f, "};\n");
     }
@@ -455,67 +774,132 @@ bool writeOutput(const OutputFile& out, const Tables& tables, const std::string&
     return std::fclose(f) == 0 && ok;
 }
 
+bool parseCount(const char* text, int64_t& value) {
+    char* end = nullptr;
+    const long long v = std::strtoll(text, &end, 10);
+    if (end == text || *end || v < 0) return false;
+    value = v;
+    return true;
+}
+
+int usage() {
+    std::fprintf(stderr, "usage: gen_store [--out DIR] [--seed S] [--deals N] [--shifted-deals N] "
+                         "[--discard-rounds N] [--threads T]\n");
+    return 2;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     std::string dir = "SchieberComputerPlayer";
-    uint64_t seed = 1;
-    int64_t budget = 0; // rounds per key for a sampling source; the estimate needs none
-    int threads = int(std::max(1u, std::thread::hardware_concurrency()));
+    int64_t seed = 1;
+    int64_t deals = 600000000;
+    int64_t shiftedDeals = 600000000;
+    int64_t discardRounds = 2000000;
+    int64_t threads = std::max(1u, std::thread::hardware_concurrency());
     for (int i = 1; i < argc; ++i) {
-        const bool hasValue = i + 1 < argc;
-        if (!std::strcmp(argv[i], "--out") && hasValue)
-            dir = argv[++i];
-        else if (!std::strcmp(argv[i], "--seed") && hasValue)
-            seed = std::strtoull(argv[++i], nullptr, 10);
-        else if (!std::strcmp(argv[i], "--budget") && hasValue)
-            budget = std::strtoll(argv[++i], nullptr, 10);
-        else if (!std::strcmp(argv[i], "--threads") && hasValue)
-            threads = std::max(1, std::atoi(argv[++i]));
-        else {
-            std::fprintf(stderr, "usage: gen_store [--out DIR] [--seed S] [--budget N] "
-                                 "[--threads T]\n");
-            return 2;
-        }
+        if (i + 1 >= argc) return usage();
+        const char* option = argv[i];
+        const char* value = argv[++i];
+        bool ok = true;
+        if (!std::strcmp(option, "--out"))
+            dir = value;
+        else if (!std::strcmp(option, "--seed"))
+            ok = parseCount(value, seed);
+        else if (!std::strcmp(option, "--deals"))
+            ok = parseCount(value, deals);
+        else if (!std::strcmp(option, "--shifted-deals"))
+            ok = parseCount(value, shiftedDeals);
+        else if (!std::strcmp(option, "--discard-rounds"))
+            ok = parseCount(value, discardRounds);
+        else if (!std::strcmp(option, "--threads"))
+            ok = parseCount(value, threads) && threads >= 1 && threads <= 256;
+        else
+            ok = false;
+        if (!ok) return usage();
     }
+    if (uint64_t(deals) + uint64_t(shiftedDeals) + uint64_t(discardRounds) > kDealSpace) {
+        std::fprintf(stderr, "gen_store: at most %llu deals in all\n",
+                     (unsigned long long)kDealSpace);
+        return 2;
+    }
+    const int workers = int(threads);
 
-    const HandKeys hands = enumerateHandKeys(threads);
+    const HandKeys hands = enumerateHandKeys(workers);
     const std::set<int64_t> honours = enumerateHonoursKeys();
     const std::set<int64_t> codes = enumerateColourCodeKeys();
-    const std::set<int64_t>* keys[kNumTables];
     for (int t = 0; t < kNumTables; ++t) {
+        const std::set<int64_t>* keys = nullptr;
         switch (kTables[t].format) {
         case kHonours:
-            keys[t] = &honours;
+            keys = &honours;
             break;
         case kTopDown:
-            keys[t] = &hands.topDown;
+            keys = &hands.topDown;
             break;
         case kBottomUp:
-            keys[t] = &hands.bottomUp;
+            keys = &hands.bottomUp;
             break;
         case kRun:
-            keys[t] = &hands.run;
+            keys = &hands.run;
             break;
         case kColourCode:
-            keys[t] = &codes;
+            keys = &codes;
             break;
         }
+        JASS_ASSERT(int(keys->size()) == kTables[t].size);
+        StoreEntry* e = liveTable(t);
+        for (int64_t key : *keys) *e++ = StoreEntry{key, 0, 0, 0};
     }
-    std::printf("reachable keys: honours %zu, top-down %zu, bottom-up %zu, run %zu, "
-                "colour code %zu\n",
-                honours.size(), hands.topDown.size(), hands.bottomUp.size(), hands.run.size(),
-                codes.size());
+    // The seats discard with the estimate while every table is sampled.
+    for (int trick = 1; trick <= kTricksLookedUp; ++trick)
+        for (int code = 1; code <= kColourCodes; ++code)
+            liveTable(kDiscardTable)[discardIndex(trick, code)] = discardEstimateEntry(trick, code);
 
-    const EstimateSource estimate;
-    Tables tables = sampleAll(estimate, emptyTables(keys), threads, seed, budget);
-    fillDiscardGaps(tables);
-    printComparison(tables);
+    std::vector<std::unique_ptr<SampleTable>> tables;
+    for (int w = 0; w < workers; ++w) tables.push_back(std::make_unique<SampleTable>());
+
+    const uint64_t s = uint64_t(seed);
+    const PassStats unshifted = trumpPass(false, s, 0, deals, workers, tables);
+    const int pinnedUnshifted = pinCertainMatches(false);
+    printPass("trump", unshifted, workers);
+    raiseLowMeans(false);
+    const PassStats shifted = trumpPass(true, s, uint64_t(deals), shiftedDeals, workers, tables);
+    const int pinnedShifted = pinCertainMatches(true);
+    printPass("shifted", shifted, workers);
+    raiseLowMeans(true);
+    std::vector<Sums> discard;
+    const PassStats discarding =
+        discardPass(s, uint64_t(deals + shiftedDeals), discardRounds, workers, tables, discard);
+    printPass("discard", discarding, workers);
+    std::printf("certain matches pinned to %d: %d unshifted, %d shifted\n", kMatchValue,
+                pinnedUnshifted, pinnedShifted);
+    printCoverage();
+
+    std::vector<StoreEntry> out[kNumTables];
+    for (int t = 0; t < kDiscardTable; ++t)
+        out[t].assign(liveTable(t), liveTable(t) + kTables[t].size);
+    int estimated = 0;
+    for (int trick = 1; trick <= kTricksLookedUp; ++trick)
+        for (int code = 1; code <= kColourCodes; ++code) {
+            const Sums& d = discard[discardIndex(trick, code)];
+            if (d.count == 0) {
+                out[kDiscardTable].push_back(discardEstimateEntry(trick, code));
+                ++estimated;
+                continue;
+            }
+            JASS_ASSERT(d.count <= INT32_MAX);
+            out[kDiscardTable].push_back(
+                StoreEntry{colourCodeKey(trick, code), int32_t(d.count), d.sum, 0});
+        }
+    std::printf("discard keys without samples (estimated): %d of %d\n", estimated, kColourCodeKeys);
+    printComparison(discard);
 
     const std::string command = "gen_store --out SchieberComputerPlayer --seed " +
-                                std::to_string(seed) + " --budget " + std::to_string(budget);
+                                std::to_string(seed) + " --deals " + std::to_string(deals) +
+                                " --shifted-deals " + std::to_string(shiftedDeals) +
+                                " --discard-rounds " + std::to_string(discardRounds);
     bool ok = true;
-    for (const OutputFile& out : kOutputs)
-        ok = writeOutput(out, tables, dir, command, estimate.name()) && ok;
+    for (const OutputFile& o : kOutputs) ok = writeOutput(o, out, dir, command) && ok;
     return ok ? 0 : 1;
 }

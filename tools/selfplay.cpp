@@ -1,8 +1,10 @@
-// Headless self-play: N games of one game type at the Schieber referee with
-// four seeded random-legal seats, with a summary and consistency checks.
+// Headless self-play: N games of one game type at its referee, with a summary and consistency
+// checks. The Schieber family plays with four computer seats (or seeded random-legal seats with
+// --seats random); Differenzler with random-legal seats.
 #include "DiffRandomPlayer.h"
 #include "DiffTableManager.h"
 #include "RandomPlayer.h"
+#include "SchieberJasserAdapter.h"
 #include "SchieberTableManager.h"
 #include "diffGame.h"
 #include "jsGame.h"
@@ -13,19 +15,57 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
 
 struct Totals;
 struct GameKind;
-using PlayGames = void (*)(const GameKind& kind, long numGames, uint64_t seed, Totals& totals);
+using PlayGames = void (*)(const GameKind& kind, long numGames, uint64_t seed, bool computer,
+                           Totals& totals);
 
 struct GameKind {
     const char* name;
     PlayGames play;
-    void (jsRules::*init)();  // Schieber family
-    bool openCalls = false;   // Differenzler
+    void (jsRules::*init)(); // Schieber family
+    bool openCalls = false;  // Differenzler
+};
+
+// A computer seat that counts the rounds whose end it did not follow with its own model.
+class SoakSeat : public SchieberJasserAdapter {
+public:
+    long lostRounds = 0;
+
+protected:
+    void handleEndRound(int matchTeam) override {
+        SchieberJasserAdapter::handleEndRound(matchTeam);
+        if (!modelUsable()) ++lostRounds;
+    }
+};
+
+// The seats of a Schieber-family game: computer seats, or random ones seeded from the run's seed.
+struct SchieberSeats {
+    std::unique_ptr<RandomPlayer> random[4];
+    std::unique_ptr<SoakSeat> computer[4];
+
+    SchieberSeats(bool useComputer, uint64_t seed) {
+        for (int s = 0; s < 4; ++s) {
+            if (useComputer)
+                computer[s] = std::make_unique<SoakSeat>();
+            else
+                random[s] = std::make_unique<RandomPlayer>(seed * 4 + s);
+        }
+    }
+    SchieberPlayer& seat(int s) {
+        if (computer[s]) return *computer[s];
+        return *random[s];
+    }
+    const jsGame& game(int s) const {
+        return computer[s] ? computer[s]->game() : random[s]->game();
+    }
+    // Rounds in which a computer seat lost track and answered from its record only.
+    long lostRounds(int s) const { return computer[s] ? computer[s]->lostRounds : 0; }
 };
 
 struct Totals {
@@ -66,24 +106,25 @@ bool runGame(TableManager& referee) {
     return true;
 }
 
-void playSchieberGames(const GameKind& kind, long numGames, uint64_t seed, Totals& totals) {
+void playSchieberGames(const GameKind& kind, long numGames, uint64_t seed, bool computer,
+                       Totals& totals) {
     jsRules rules;
     (rules.*kind.init)();
     SchieberTableManager referee;
-    RandomPlayer seats[4];
+    SchieberSeats seats(computer, seed);
     for (int s = 0; s < 4; ++s) {
-        seats[s].setSeed(seed * 4 + s);
-        referee.setPlayer(s, &seats[s], true);
-        seats[s].setTable(&referee, s);
+        referee.setPlayer(s, &seats.seat(s), true);
+        seats.seat(s).setTable(&referee, s);
     }
     referee.setSeed(seed);
+    long lost[4] = {0, 0, 0, 0};
     for (long g = 0; g < numGames; ++g) {
         referee.startGame(rules, int(g % 4));
         if (!runGame(referee)) {
             totals.error(kind.name, g, "stalled");
             return;
         }
-        const jsGame& game = seats[0].game();
+        const jsGame& game = seats.game(0);
         ++totals.games;
         for (int r = 0; r < game.numRounds; ++r) {
             const jsRound& round = game.getRound(r);
@@ -97,17 +138,26 @@ void playSchieberGames(const GameKind& kind, long numGames, uint64_t seed, Total
             if (!roundIsConsistent(round, rules)) totals.error(kind.name, g, "inconsistent round");
         }
         for (int s = 1; s < 4; ++s)
-            if (seats[s].game().points[0] != game.points[0] ||
-                seats[s].game().points[1] != game.points[1])
+            if (seats.game(s).points[0] != game.points[0] ||
+                seats.game(s).points[1] != game.points[1])
                 totals.error(kind.name, g, "seats disagree on the totals");
+        for (int s = 0; s < 4; ++s)
+            if (seats.lostRounds(s) != lost[s]) {
+                lost[s] = seats.lostRounds(s);
+                totals.error(kind.name, g, "a computer seat lost track of a round");
+            }
         for (int t = 0; t < 2; ++t) totals.points[t] += game.points[t];
         const jsTeam winner = referee.getRound().winner;
-        if (winner >= 0) ++totals.wins[winner];
-        else ++totals.wins[game.points[1] > game.points[0] ? 1 : 0];
+        if (winner >= 0)
+            ++totals.wins[winner];
+        else
+            ++totals.wins[game.points[1] > game.points[0] ? 1 : 0];
     }
 }
 
-void playDiffGames(const GameKind& kind, long numGames, uint64_t seed, Totals& totals) {
+// Differenzler has random seats only.
+void playDiffGames(const GameKind& kind, long numGames, uint64_t seed, bool /*computer*/,
+                   Totals& totals) {
     diffRules rules;
     rules.openCalls = kind.openCalls;
     DiffTableManager referee;
@@ -149,7 +199,7 @@ void playDiffGames(const GameKind& kind, long numGames, uint64_t seed, Totals& t
 int usage() {
     std::fprintf(stderr, "usage: jass [--type schieber|coiffeur8|coiffeur10|sidi|variant|"
                          "diff-open|diff-hidden|all]"
-                         " [--games N] [--seed S]\n");
+                         " [--games N] [--seed S] [--seats computer|random]\n");
     return 2;
 }
 
@@ -169,6 +219,7 @@ int main(int argc, char** argv) {
     std::string type = "all";
     long numGames = 100;
     uint64_t seed = 1;
+    bool computer = true;
     for (int i = 1; i < argc; ++i) {
         if (i + 1 >= argc) return usage();
         const char* value = argv[++i];
@@ -181,6 +232,13 @@ int main(int argc, char** argv) {
         } else if (std::strcmp(argv[i - 1], "--seed") == 0) {
             seed = std::strtoull(value, &end, 10);
             if (*end) return usage();
+        } else if (std::strcmp(argv[i - 1], "--seats") == 0) {
+            if (std::strcmp(value, "computer") == 0)
+                computer = true;
+            else if (std::strcmp(value, "random") == 0)
+                computer = false;
+            else
+                return usage();
         } else {
             return usage();
         }
@@ -192,11 +250,12 @@ int main(int argc, char** argv) {
         known = true;
         Totals totals;
         const auto start = std::chrono::steady_clock::now();
-        kind.play(kind, numGames, seed, totals);
+        kind.play(kind, numGames, seed, computer, totals);
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const double games = totals.games ? double(totals.games) : 1.0;
-        std::printf("%-11s games %ld  rounds %ld", kind.name, totals.games, totals.rounds);
+        std::printf("%-11s %-8s games %ld  rounds %ld", kind.name,
+                    kind.init && computer ? "computer" : "random", totals.games, totals.rounds);
         if (kind.init) {
             std::printf(" (+%ld void or cut)  matches %ld  points %.1f : %.1f  wins %ld : %ld",
                         totals.voidRounds, totals.matches, totals.points[0] / games,
