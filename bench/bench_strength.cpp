@@ -85,9 +85,12 @@ int main(int argc, char** argv) {
     int rounds = 10;
     uint64_t seed = 1;
     for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--games") == 0) games = std::atol(argv[i + 1]);
-        else if (std::strcmp(argv[i], "--rounds") == 0) rounds = std::atoi(argv[i + 1]);
-        else if (std::strcmp(argv[i], "--seed") == 0) seed = std::strtoull(argv[i + 1], nullptr, 10);
+        if (std::strcmp(argv[i], "--games") == 0)
+            games = std::atol(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--rounds") == 0)
+            rounds = std::atoi(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--seed") == 0)
+            seed = std::strtoull(argv[i + 1], nullptr, 10);
     }
     if (games < 1 || rounds < 1 || rounds > jsMaxRounds) {
         std::fprintf(stderr, "usage: bench_strength [--games N] [--rounds 1..100] [--seed S]\n");

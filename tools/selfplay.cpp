@@ -1,8 +1,11 @@
 // Headless self-play: N games of one game type at its referee, with a summary and consistency
-// checks. The Schieber family plays with four computer seats (or seeded random-legal seats with
-// --seats random); Differenzler with random-legal seats.
+// checks. Schieber and Differenzler play with four computer seats (or seeded random-legal seats
+// with --seats random), Molotow with four computer seats.
+#include "DiffJasserAdapter.h"
 #include "DiffRandomPlayer.h"
 #include "DiffTableManager.h"
+#include "MoComputerPlayer.h"
+#include "MoTableManager.h"
 #include "RandomPlayer.h"
 #include "SchieberJasserAdapter.h"
 #include "SchieberTableManager.h"
@@ -155,17 +158,22 @@ void playSchieberGames(const GameKind& kind, long numGames, uint64_t seed, bool 
     }
 }
 
-// Differenzler has random seats only.
-void playDiffGames(const GameKind& kind, long numGames, uint64_t seed, bool /*computer*/,
+void playDiffGames(const GameKind& kind, long numGames, uint64_t seed, bool computer,
                    Totals& totals) {
     diffRules rules;
     rules.openCalls = kind.openCalls;
     DiffTableManager referee;
-    DiffRandomPlayer seats[4];
+    std::unique_ptr<DiffPlayer> seats[4];
     for (int s = 0; s < 4; ++s) {
-        seats[s].setSeed(seed * 4 + s);
-        referee.setPlayer(s, &seats[s], true);
-        seats[s].setTable(&referee, s);
+        if (computer) {
+            seats[s] = std::make_unique<DiffJasserAdapter>();
+        } else {
+            auto random = std::make_unique<DiffRandomPlayer>();
+            random->setSeed(seed * 4 + s);
+            seats[s] = std::move(random);
+        }
+        referee.setPlayer(s, seats[s].get(), true);
+        seats[s]->setTable(&referee, s);
     }
     referee.setSeed(seed);
     for (long g = 0; g < numGames; ++g) {
@@ -174,7 +182,7 @@ void playDiffGames(const GameKind& kind, long numGames, uint64_t seed, bool /*co
             totals.error(kind.name, g, "stalled");
             return;
         }
-        const diffGame& game = seats[0].getGame();
+        const diffGame& game = seats[0]->getGame();
         ++totals.games;
         for (int r = 0; r < game.numRounds; ++r) {
             const diffRound& round = game.getRound(r);
@@ -187,7 +195,7 @@ void playDiffGames(const GameKind& kind, long numGames, uint64_t seed, bool /*co
         jsPlayer best = 0;
         for (int p = 0; p < 4; ++p) {
             for (int s = 1; s < 4; ++s)
-                if (seats[s].getGame().totalDiff[p] != game.totalDiff[p])
+                if (seats[s]->getGame().totalDiff[p] != game.totalDiff[p])
                     totals.error(kind.name, g, "seats disagree on the totals");
             totals.points[p] += game.totalDiff[p];
             if (game.totalDiff[p] < game.totalDiff[best]) best = p;
@@ -196,9 +204,45 @@ void playDiffGames(const GameKind& kind, long numGames, uint64_t seed, bool /*co
     }
 }
 
+// Molotow is played by computer seats; the fewest points win.
+void playMoGames(const GameKind& kind, long numGames, uint64_t seed, bool, Totals& totals) {
+    MoRules rules;
+    MoTableManager referee;
+    MoComputerPlayer seats[4];
+    for (int s = 0; s < 4; ++s) {
+        referee.setPlayer(s, &seats[s], true);
+        seats[s].setTable(&referee, s);
+    }
+    referee.setSeed(seed);
+    for (long g = 0; g < numGames; ++g) {
+        referee.startGame(rules, int(g % 4));
+        if (!runGame(referee)) {
+            totals.error(kind.name, g, "stalled");
+            return;
+        }
+        const MoGame& game = seats[0].getGame();
+        ++totals.games;
+        totals.rounds += game.numRounds;
+        // Every round's card points and last-trick bonus come to 157.
+        int played = 0;
+        for (int p = 0; p < 4; ++p) played += game.pointsPlayed[p];
+        if (played != jsPointsPerRound * game.numRounds)
+            totals.error(kind.name, g, "points played do not add up");
+        jsPlayer best = 0;
+        for (int p = 0; p < 4; ++p) {
+            for (int s = 1; s < 4; ++s)
+                if (seats[s].getGame().pointsTotal[p] != game.pointsTotal[p])
+                    totals.error(kind.name, g, "seats disagree on the totals");
+            totals.points[p] += game.pointsTotal[p];
+            if (game.pointsTotal[p] < game.pointsTotal[best]) best = p;
+        }
+        ++totals.wins[best];
+    }
+}
+
 int usage() {
     std::fprintf(stderr, "usage: jass [--type schieber|coiffeur8|coiffeur10|sidi|variant|"
-                         "diff-open|diff-hidden|all]"
+                         "diff-open|diff-hidden|molotow|all]"
                          " [--games N] [--seed S] [--seats computer|random]\n");
     return 2;
 }
@@ -211,6 +255,7 @@ const GameKind gameKinds[] = {
     {"variant", playSchieberGames, &jsRules::initSchieberVariant},
     {"diff-open", playDiffGames, nullptr, true},
     {"diff-hidden", playDiffGames, nullptr, false},
+    {"molotow", playMoGames, nullptr, false},
 };
 
 } // namespace
@@ -255,16 +300,18 @@ int main(int argc, char** argv) {
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const double games = totals.games ? double(totals.games) : 1.0;
         std::printf("%-11s %-8s games %ld  rounds %ld", kind.name,
-                    kind.init && computer ? "computer" : "random", totals.games, totals.rounds);
+                    computer || kind.play == playMoGames ? "computer" : "random", totals.games,
+                    totals.rounds);
         if (kind.init) {
             std::printf(" (+%ld void or cut)  matches %ld  points %.1f : %.1f  wins %ld : %ld",
                         totals.voidRounds, totals.matches, totals.points[0] / games,
                         totals.points[1] / games, totals.wins[0], totals.wins[1]);
         } else {
-            std::printf("  penalties %.1f %.1f %.1f %.1f  wins %ld %ld %ld %ld",
-                        totals.points[0] / games, totals.points[1] / games,
-                        totals.points[2] / games, totals.points[3] / games, totals.wins[0],
-                        totals.wins[1], totals.wins[2], totals.wins[3]);
+            std::printf("  %s %.1f %.1f %.1f %.1f  wins %ld %ld %ld %ld",
+                        kind.play == playMoGames ? "points" : "penalties", totals.points[0] / games,
+                        totals.points[1] / games, totals.points[2] / games,
+                        totals.points[3] / games, totals.wins[0], totals.wins[1], totals.wins[2],
+                        totals.wins[3]);
         }
         std::printf("  %.3f s  %.0f rounds/s  errors %ld\n", seconds,
                     seconds > 0 ? totals.rounds / seconds : 0.0, totals.errors);
