@@ -375,15 +375,13 @@ void DiffTableManager::handleSchieberMessage(const SchieberMessage* msg, int sen
         return; // not an answer
     }
 
+    if (const char* problem = senderProblem(player, sender)) {
+        reportIgnored(sender, msg->type, problem);
+        return;
+    }
     const char* why = nullptr;
     bool stored = false;
-    // A local seat passes its own number; online play relays with -1 and the
-    // player field alone names the seat.
-    if (sender != -1 && !jsIsPlayer(sender))
-        why = "unknown sender";
-    else if (jsIsPlayer(sender) && player != sender)
-        why = "the answer names another seat than its sender";
-    else if (fReplay)
+    if (fReplay)
         why = "a replay is running";
     else if (state != awaits)
         why = "no such answer is awaited";

@@ -358,14 +358,12 @@ void MoTableManager::handleSchieberMessage(const SchieberMessage* msg, int sende
         return; // not an answer
     }
 
+    if (const char* problem = senderProblem(player, sender)) {
+        reportRefused(sender, msg->type, "ignored", problem);
+        return;
+    }
     const char* why = nullptr;
-    // A local seat passes its own number; online play relays with -1 and the
-    // player field alone names the seat.
-    if (sender != -1 && !jsIsPlayer(sender))
-        why = "unknown sender";
-    else if (jsIsPlayer(sender) && player != sender)
-        why = "the answer names another seat than its sender";
-    else if (replaying)
+    if (replaying)
         return; // the seats answer the replay's requests too; nothing is wrong
     else if (state != awaits)
         why = "no such answer is awaited";

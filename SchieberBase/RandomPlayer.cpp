@@ -1,35 +1,23 @@
 #include "RandomPlayer.h"
 
 #include "JassAssert.h"
+#include "SeedMix.h"
 #include "jsTrick.h"
-
-namespace {
-
-uint64_t mix(uint64_t h, uint64_t v) {
-    // splitmix64 step over the running value
-    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
-    h += 0x9E3779B97F4A7C15ull;
-    h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
-    h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
-    return h ^ (h >> 31);
-}
-
-} // namespace
 
 RandomPlayer::RandomPlayer(uint64_t seed) : SchieberPlayer(Player::kindComputer), mSeed(seed) {}
 
 void RandomPlayer::startDraws(int request) {
     const jsRound& round = mGame.getRound();
-    uint64_t h = mix(mSeed, uint64_t(mPlayer));
-    h = mix(h, uint64_t(mGame.numRounds));
-    h = mix(h, uint64_t(round.numPlayed));
-    h = mix(h, uint64_t(round.tricks[0].firstPlayer + 1));
-    h = mix(h, uint64_t(round.shifted) * 2 + uint64_t(round.barrel));
-    h = mix(h, uint64_t(round.sidiNumCalls));
-    h = mix(h, uint64_t(request));
+    uint64_t h = seedMix(mSeed, uint64_t(mPlayer));
+    h = seedMix(h, uint64_t(mGame.numRounds));
+    h = seedMix(h, uint64_t(round.numPlayed));
+    h = seedMix(h, uint64_t(round.tricks[0].firstPlayer + 1));
+    h = seedMix(h, uint64_t(round.shifted) * 2 + uint64_t(round.barrel));
+    h = seedMix(h, uint64_t(round.sidiNumCalls));
+    h = seedMix(h, uint64_t(request));
     // The dealt hand, so that games with the same course of rounds still differ.
     if (jsIsPlayer(mPlayer))
-        for (int c : round.DealtHands[mPlayer].cards) h = mix(h, uint64_t(c + 1));
+        for (int c : round.DealtHands[mPlayer].cards) h = seedMix(h, uint64_t(c + 1));
     mRandom.setSeed(h, 0);
 }
 

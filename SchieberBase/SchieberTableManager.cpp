@@ -535,15 +535,13 @@ void SchieberTableManager::handleSchieberMessage(const SchieberMessage* msg, int
         return; // not an answer
     }
 
+    if (const char* problem = senderProblem(player, sender)) {
+        reportIgnored(sender, msg->type, problem);
+        return;
+    }
     const char* why = nullptr;
     bool stored = false;
-    // A local seat passes its own number; online play relays with -1 and the
-    // player field alone names the seat.
-    if (sender != -1 && !jsIsPlayer(sender))
-        why = "unknown sender";
-    else if (jsIsPlayer(sender) && player != sender)
-        why = "the answer names another seat than its sender";
-    else if (replaying)
+    if (replaying)
         why = "a replay is running";
     else if (!jsIsPlayer(activePlayer) || player != activePlayer)
         why = "the seat was not asked";

@@ -70,3 +70,10 @@ void TableManager::bindPlayer(int seat, SchieberMessageHandler* handler, bool tr
     trusted[seat] = trust;
     hasDmPlayer = true;
 }
+
+const char* TableManager::senderProblem(int player, int sender) {
+    if (sender != -1 && !jsIsPlayer(sender)) return "unknown sender";
+    if (jsIsPlayer(sender) && player != sender)
+        return "the answer names another seat than its sender";
+    return nullptr;
+}

@@ -50,6 +50,10 @@ public:
     uint64_t getSeed() const;
 
 protected:
+    // Why an answer whose player field names `player` is refused from `sender`, or null. A local
+    // seat passes its own number; online play relays with -1 and the player field alone names
+    // the seat.
+    static const char* senderProblem(int player, int sender);
     // A request to one seat, which must be set.
     void sendRequest(const SchieberMessage& msg, int seat);
     // The base's part of reset: with clearPlayers the seats and listeners go.
