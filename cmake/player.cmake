@@ -16,10 +16,12 @@ else()
     target_link_libraries(jass_player PUBLIC jass_strong jass_protocol)
 endif()
 
-# Writes StoreTables*.cpp from rounds of the computer seats. It defines the table symbols itself
-# (over the tables it fills), so the archive members with the compiled-in tables are never linked.
-add_executable(gen_store tools/gen_store.cpp)
-target_link_libraries(gen_store PRIVATE jass_jasser)
+# Writes StoreTables*.cpp from rounds of the computer seats, LeadTables.cpp and, on request,
+# DiffBase/HackerTables.cpp. It defines the store table symbols itself (over the tables it fills),
+# so the archive members with the compiled-in store tables are never linked.
+add_executable(gen_store tools/gen_store.cpp tools/gen_leadtables.cpp tools/gen_hacker.cpp)
+target_include_directories(gen_store PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tools)
+target_link_libraries(gen_store PRIVATE jass_jasser jass_diffai)
 
 jass_add_test(test_conventions jass_player)
 jass_add_test(test_store jass_player)

@@ -2,7 +2,8 @@
 // played at the Schieber referee by four computer seats.
 //
 //   gen_store [--out DIR] [--seed S] [--deals N] [--shifted-deals N] [--discard-rounds N]
-//             [--threads T]
+//             [--discard-passes P] [--threads T] [--hacker-out DIR [--hacker-rounds N]
+//             [--hacker-passes P]]
 //
 // The key set of every table is the set of keys that some hand can produce, found by enumerating
 // all hands up to a permutation of the colours through the program's own key builders.
@@ -24,8 +25,16 @@
 //     it, 0 another seat does; cards played after the seat in trick t are still out); the value
 //     is the number of tricks after t that the seat takes with a card of that colour. The trump
 //     colour of a colour-trump round is not sampled.
-// During all three passes the seats discard with the closed-form discard estimate below; a
-// discard key without samples keeps that estimate, since the discard choice may look up any.
+// The trump passes and the first discard pass discard with the closed-form discard estimate below;
+// each further discard pass (--discard-passes, default 3) plays with the table of the pass before,
+// and the written table merges the samples of the last two passes.
+// A discard key without samples keeps that estimate, since the discard choice may look up any.
+// The comparison also prints, for the discard rows, two other sample definitions over the same
+// rounds: "every" samples after every trick of the seat, taken or not; "no trump" samples only
+// rounds without a colour trump; "team" counts the later tricks that the seat's team takes with
+// the seat's card of the colour in them (a card given to the partner counts).
+// Besides, gen_store writes LeadTables.cpp (closed form) into the output directory and, with
+// --hacker-out, the Differenzler tables (HackerTables.cpp) into that directory.
 // Trump keys without samples keep count 0 (mean 200.0). Rounds that a team wins whatever the
 // others play (certainMatch) are pinned to 257: the seats' play need not find the match. A trump
 // mean below -122 is raised to -122 (raiseLowMeans).
@@ -42,6 +51,8 @@
 #include "Store.h"
 #include "StoreKeys.h"
 #include "Trumper.h"
+#include "gen_hacker.h"
+#include "gen_leadtables.h"
 #include "jsRules.h"
 #include "jsTrick.h"
 
@@ -426,7 +437,10 @@ int roundValue(const jsRound& r, const jsRules& rules, jsTeam team) {
 }
 
 // The discard samples of a played round (see the head of the file).
-void addDiscardSamples(const jsRound& r, Sums* sums) {
+enum DiscardVariant { kNotTaken, kEveryTrick, kNoColourTrump, kTeamTakes, kNumVariants };
+
+void addDiscardSamples(const jsRound& r, Sums* sums, DiscardVariant variant = kNotTaken) {
+    if (variant == kNoColourTrump && jsIsColorTrump(r.trump)) return;
     int trickOf[jsNumCards];
     int seatOf[jsNumCards];
     int orderOf[jsNumCards]; // position in its trick
@@ -445,7 +459,7 @@ void addDiscardSamples(const jsRound& r, Sums* sums) {
         const bool bottomUp = trickTrump(r.trump, t) == jsTrumpBottomUp;
         for (int i = 0; i < jsNumPlayers; ++i) {
             const jsPlayer seat = (r.tricks[t].firstPlayer + i) % jsNumPlayers;
-            if (r.trickWinner[t] == seat) continue;
+            if (variant != kEveryTrick && r.trickWinner[t] == seat) continue;
             for (jsColor colour = 0; colour < jsNumColors; ++colour) {
                 if (jsIsColorTrump(r.trump) && colour == r.trump) continue;
                 int code = 1;
@@ -456,7 +470,9 @@ void addDiscardSamples(const jsRound& r, Sums* sums) {
                 }
                 int value = 0;
                 for (int u = t + 1; u < jsNumTricksPerRound; ++u)
-                    if (r.trickWinner[u] == seat && jsColorOf(r.tricks[u].cards[seat]) == colour)
+                    if ((variant == kTeamTakes ? jsTeamOf(r.trickWinner[u]) == jsTeamOf(seat)
+                                               : r.trickWinner[u] == seat) &&
+                        jsColorOf(r.tricks[u].cards[seat]) == colour)
                         ++value;
                 sums[discardIndex(t + 1, code)].add(value);
             }
@@ -569,13 +585,14 @@ PassStats trumpPass(bool shifted, uint64_t seed, uint64_t firstDeal, int64_t dea
 }
 
 PassStats discardPass(uint64_t seed, uint64_t firstDeal, int64_t rounds, int threads,
-                      std::vector<std::unique_ptr<SampleTable>>& tables,
-                      std::vector<Sums>& discard) {
+                      std::vector<std::unique_ptr<SampleTable>>& tables, std::vector<Sums>& discard,
+                      std::vector<Sums>* variants) {
     PassStats stats;
     stats.deals = rounds;
     const auto start = std::chrono::steady_clock::now();
     const int64_t chunks = (rounds + kChunkDeals - 1) / kChunkDeals;
-    std::vector<std::vector<Sums>> parts(threads, std::vector<Sums>(kColourCodeKeys));
+    std::vector<std::vector<Sums>> parts(threads,
+                                         std::vector<Sums>(kColourCodeKeys * kNumVariants));
     runParallel(threads, chunks, [&](int worker, int64_t chunk) {
         SampleTable& table = *tables[worker];
         const int64_t end = std::min<int64_t>(rounds, (chunk + 1) * kChunkDeals);
@@ -583,12 +600,18 @@ PassStats discardPass(uint64_t seed, uint64_t firstDeal, int64_t rounds, int thr
             const uint64_t deal = firstDeal + uint64_t(d);
             table.start(dealSeed(seed, deal), jsPlayer(deal % jsNumPlayers), jsNoPlayer);
             table.finish();
-            addDiscardSamples(table.round(), parts[worker].data());
+            for (int v = 0; v < kNumVariants; ++v)
+                addDiscardSamples(table.round(), parts[worker].data() + v * kColourCodeKeys,
+                                  DiscardVariant(v));
         }
     });
     discard.assign(kColourCodeKeys, Sums());
+    for (int v = 1; v < kNumVariants; ++v) variants[v].assign(kColourCodeKeys, Sums());
     for (const auto& p : parts)
-        for (int i = 0; i < kColourCodeKeys; ++i) discard[i].merge(p[i]);
+        for (int i = 0; i < kColourCodeKeys; ++i) {
+            discard[i].merge(p[i]);
+            for (int v = 1; v < kNumVariants; ++v) variants[v][i].merge(p[v * kColourCodeKeys + i]);
+        }
     stats.played = rounds;
     stats.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return stats;
@@ -675,7 +698,7 @@ const ReferenceRow kReference[] = {
 };
 
 // Our mean, count and standard error of a row, from the generator's own samples.
-void printComparison(const std::vector<Sums>& discard) {
+void printComparison(const std::vector<Sums>& discard, const std::vector<Sums>* variants) {
     std::printf("%-20s %9s %6s %9s %9s %9s %8s\n", "table", "key", "count", "reference", "ours",
                 "count", "diff/se");
     for (const ReferenceRow& row : kReference) {
@@ -707,6 +730,25 @@ void printComparison(const std::vector<Sums>& discard) {
             std::printf("%8.1f\n", (s.mean() - row.mean) / se);
         else
             std::printf("%8s\n", s.mean() == row.mean ? "exact" : "inf");
+    }
+    static const char* const names[kNumVariants] = {"", "every", "no trump", "team"};
+    std::printf("\nother discard sample definitions (same rounds)\n%-9s", "key");
+    for (int v = 1; v < kNumVariants; ++v)
+        std::printf(" %9s %9s %8s", names[v], "count", "diff/se");
+    std::printf("\n");
+    for (const ReferenceRow& row : kReference) {
+        if (row.table != kDiscardTable) continue;
+        std::printf("%-9lld", (long long)row.key);
+        for (int v = 1; v < kNumVariants; ++v) {
+            const Sums& s = variants[v][discardIndex(int(row.key / 10000), int(row.key % 10000))];
+            const double se = s.standardError();
+            std::printf(" %9.3f %9lld ", s.mean(), (long long)s.count);
+            if (se > 0)
+                std::printf("%8.1f", (s.mean() - row.mean) / se);
+            else
+                std::printf("%8s", s.count == 0 ? "none" : s.mean() == row.mean ? "exact" : "inf");
+        }
+        std::printf("\n");
     }
 }
 
@@ -784,7 +826,9 @@ bool parseCount(const char* text, int64_t& value) {
 
 int usage() {
     std::fprintf(stderr, "usage: gen_store [--out DIR] [--seed S] [--deals N] [--shifted-deals N] "
-                         "[--discard-rounds N] [--threads T]\n");
+                         "[--discard-rounds N] [--discard-passes P] [--threads T]\n"
+                         "                 [--hacker-out DIR [--hacker-rounds N] "
+                         "[--hacker-passes P]]\n");
     return 2;
 }
 
@@ -796,6 +840,10 @@ int main(int argc, char** argv) {
     int64_t deals = 600000000;
     int64_t shiftedDeals = 600000000;
     int64_t discardRounds = 2000000;
+    int64_t discardPasses = 3;
+    std::string hackerDir;
+    int64_t hackerRounds = 100000;
+    int64_t hackerPasses = 3;
     int64_t threads = std::max(1u, std::thread::hardware_concurrency());
     for (int i = 1; i < argc; ++i) {
         if (i + 1 >= argc) return usage();
@@ -812,13 +860,22 @@ int main(int argc, char** argv) {
             ok = parseCount(value, shiftedDeals);
         else if (!std::strcmp(option, "--discard-rounds"))
             ok = parseCount(value, discardRounds);
+        else if (!std::strcmp(option, "--discard-passes"))
+            ok = parseCount(value, discardPasses) && discardPasses >= 1 && discardPasses <= 8;
+        else if (!std::strcmp(option, "--hacker-out"))
+            hackerDir = value;
+        else if (!std::strcmp(option, "--hacker-rounds"))
+            ok = parseCount(value, hackerRounds) && hackerRounds <= INT32_MAX;
+        else if (!std::strcmp(option, "--hacker-passes"))
+            ok = parseCount(value, hackerPasses) && hackerPasses <= 100;
         else if (!std::strcmp(option, "--threads"))
             ok = parseCount(value, threads) && threads >= 1 && threads <= 256;
         else
             ok = false;
         if (!ok) return usage();
     }
-    if (uint64_t(deals) + uint64_t(shiftedDeals) + uint64_t(discardRounds) > kDealSpace) {
+    if (uint64_t(deals) + uint64_t(shiftedDeals) + uint64_t(discardRounds) * discardPasses >
+        kDealSpace) {
         std::fprintf(stderr, "gen_store: at most %llu deals in all\n",
                      (unsigned long long)kDealSpace);
         return 2;
@@ -869,37 +926,68 @@ int main(int argc, char** argv) {
     printPass("shifted", shifted, workers);
     raiseLowMeans(true);
     std::vector<Sums> discard;
-    const PassStats discarding =
-        discardPass(s, uint64_t(deals + shiftedDeals), discardRounds, workers, tables, discard);
-    printPass("discard", discarding, workers);
+    std::vector<Sums> variants[kNumVariants];
+    std::vector<Sums> previous;
+    std::vector<Sums> previousVariants[kNumVariants];
+    std::vector<StoreEntry> out[kNumTables];
+    int estimated = 0;
+    for (int64_t pass = 0; pass < discardPasses; ++pass) {
+        const PassStats discarding =
+            discardPass(s, uint64_t(deals + shiftedDeals + pass * discardRounds), discardRounds,
+                        workers, tables, discard, variants);
+        printPass("discard", discarding, workers);
+        // A few codes swing between passes (the seats keep or give up their cards by the table's
+        // value): the last table merges the last two passes.
+        if (pass > 0 && pass == discardPasses - 1) {
+            for (int i = 0; i < kColourCodeKeys; ++i) discard[i].merge(previous[i]);
+            for (int v = 1; v < kNumVariants; ++v)
+                for (int i = 0; i < kColourCodeKeys; ++i)
+                    variants[v][i].merge(previousVariants[v][i]);
+        }
+        previous = discard;
+        for (int v = 1; v < kNumVariants; ++v) previousVariants[v] = variants[v];
+        out[kDiscardTable].clear();
+        estimated = 0;
+        for (int trick = 1; trick <= kTricksLookedUp; ++trick)
+            for (int code = 1; code <= kColourCodes; ++code) {
+                const Sums& d = discard[discardIndex(trick, code)];
+                if (d.count == 0) {
+                    out[kDiscardTable].push_back(discardEstimateEntry(trick, code));
+                    ++estimated;
+                    continue;
+                }
+                JASS_ASSERT(d.count <= INT32_MAX);
+                out[kDiscardTable].push_back(
+                    StoreEntry{colourCodeKey(trick, code), int32_t(d.count), d.sum, 0});
+            }
+        // The next pass discards with this pass's table.
+        std::copy(out[kDiscardTable].begin(), out[kDiscardTable].end(), liveTable(kDiscardTable));
+    }
     std::printf("certain matches pinned to %d: %d unshifted, %d shifted\n", kMatchValue,
                 pinnedUnshifted, pinnedShifted);
     printCoverage();
 
-    std::vector<StoreEntry> out[kNumTables];
     for (int t = 0; t < kDiscardTable; ++t)
         out[t].assign(liveTable(t), liveTable(t) + kTables[t].size);
-    int estimated = 0;
-    for (int trick = 1; trick <= kTricksLookedUp; ++trick)
-        for (int code = 1; code <= kColourCodes; ++code) {
-            const Sums& d = discard[discardIndex(trick, code)];
-            if (d.count == 0) {
-                out[kDiscardTable].push_back(discardEstimateEntry(trick, code));
-                ++estimated;
-                continue;
-            }
-            JASS_ASSERT(d.count <= INT32_MAX);
-            out[kDiscardTable].push_back(
-                StoreEntry{colourCodeKey(trick, code), int32_t(d.count), d.sum, 0});
-        }
     std::printf("discard keys without samples (estimated): %d of %d\n", estimated, kColourCodeKeys);
-    printComparison(discard);
+    if (discardPasses > 0) printComparison(discard, variants);
 
     const std::string command = "gen_store --out SchieberComputerPlayer --seed " +
                                 std::to_string(seed) + " --deals " + std::to_string(deals) +
                                 " --shifted-deals " + std::to_string(shiftedDeals) +
-                                " --discard-rounds " + std::to_string(discardRounds);
+                                " --discard-rounds " + std::to_string(discardRounds) +
+                                " --discard-passes " + std::to_string(discardPasses);
     bool ok = true;
     for (const OutputFile& o : kOutputs) ok = writeOutput(o, out, dir, command) && ok;
+    // The lead tables are a closed form; their file names the generator's own command.
+    ok = writeLeadTables(dir.c_str(), ("gen_leadtables --out " + dir).c_str()) && ok;
+    if (!hackerDir.empty()) {
+        const std::string hackerCommand =
+            "gen_hacker --out " + hackerDir + " --seed " + std::to_string(seed) + " --rounds " +
+            std::to_string(hackerRounds) + " --passes " + std::to_string(hackerPasses);
+        ok = writeHackerTables(hackerDir.c_str(), hackerCommand.c_str(), uint64_t(seed),
+                               int(hackerRounds), int(hackerPasses)) &&
+             ok;
+    }
     return ok ? 0 : 1;
 }
