@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "BrainTable.h"
 #include "CardList.h"
 #include "CardNames.h"
 #include "Conventions.h"
@@ -21,53 +22,23 @@ using namespace cardnames;
 
 namespace {
 
-// A brain at `seat` with its own tracker and view. Cards are named in the natural numbering;
-// the legal list of a request is the tracker's.
-struct FollowTable {
-    jsRules rules;
-    bool coiffeurPlayed[kMaxCoiffeurVariants][jsNumTeams] = {};
-    StrongRound round;
-    SeatView view;
-    std::unique_ptr<SchieberJasser> brain;
-
-    explicit FollowTable(uint64_t seedBase = 0)
-        : brain(std::make_unique<SchieberJasser>(seedBase, false, true, false)) {
-        rules.init();
-    }
+// The shared table; cards are named in the natural numbering, the legal list of a request is
+// the tracker's.
+struct FollowTable : BrainTable {
+    using BrainTable::BrainTable;
 
     // Deals the hand to `seat`, sets the trump and plays the cards in turn (the brain's own
     // among them).
     void setUp(jsTrump trump, jsPlayer seat, jsPlayer first, const std::vector<int>& hand,
                const std::vector<int>& cards) {
-        round = StrongRound(rules);
-        round.coiffeurPlayed = coiffeurPlayed;
-        round.newGame();
-        round.doDeal(first);
-        view = SeatView();
-        view.seat = seat;
-        for (int c : hand) addCard(view.dealtHand, c);
-        view.hand = view.dealtHand;
-        brain->newRound(&round, &view);
-        round.doTrump(trump);
-        CardList::translate(view.dealtHand, trump);
-        CardList::translate(view.hand, trump);
-        brain->notifyTrump();
+        deal(hand, seat, first);
+        BrainTable::trump(trump);
         for (int c : cards) play(c);
-    }
-
-    jsPlayer toPlay() const {
-        const int n = round.fNumPlayed;
-        if (n == 0) return round.fFirstPlayer;
-        if (n % 4 == 0) return round.fTrickOwner;
-        return jsNextPlayer(round.fPlayerHistory[n - 1]);
     }
 
     void play(jsCard natural) {
         const jsPlayer seat = toPlay();
-        const int number = round.translateIn(natural);
-        round.doCard(seat, number);
-        if (seat == view.seat) CardList::removeCard(view.hand, number);
-        brain->notifyCard(seat, number);
+        playNumber(seat, n(natural));
     }
 
     // The brain's card (natural) for its turn.

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "BrainTable.h"
 #include "CardList.h"
 #include "CardNames.h"
 #include "Conventions.h"
@@ -27,51 +28,23 @@ uint8_t bit(jsPlayer s) {
     return uint8_t(1u << s);
 }
 
-// A brain at seat `seat` with its own tracker, view and game record; cards are named in the
-// natural numbering and translated into the tracker's.
-struct Table {
-    jsRules rules;
-    bool coiffeurPlayed[kMaxCoiffeurVariants][jsNumTeams] = {};
+// The shared table with its own conventions and game record; cards are named in the natural
+// numbering and translated into the tracker's.
+struct Table : BrainTable {
     std::unique_ptr<jsGame> game = std::make_unique<jsGame>();
     Conventions conventions;
-    StrongRound round;
-    SeatView view;
-    std::unique_ptr<SchieberJasser> brain = std::make_unique<SchieberJasser>(0, false, true, false);
 
-    Table() {
-        rules.init();
-        brain->setConventions(&conventions);
-    }
+    Table() { brain->setConventions(&conventions); }
 
     void deal(const std::vector<int>& hand, jsPlayer seat = 0, jsPlayer first = 1) {
-        round = StrongRound(rules);
-        round.coiffeurPlayed = coiffeurPlayed;
-        round.newGame();
-        round.doDeal(first);
-        view = SeatView();
-        view.seat = seat;
-        view.game = game.get();
-        for (int c : hand) addCard(view.dealtHand, c);
-        view.hand = view.dealtHand;
-        brain->newRound(&round, &view);
+        BrainTable::deal(hand, seat, first, game.get());
     }
 
     void shift() { round.doTrump(jsNoTrump); }
 
-    void trump(jsTrump t) {
-        round.doTrump(t);
-        translateHands(t);
-    }
-
     void coiffeurTrump(jsTrump t, int variant) {
         round.doTrump(t, variant);
         translateHands(t);
-    }
-
-    void translateHands(jsTrump t) {
-        CardList::translate(view.dealtHand, t);
-        CardList::translate(view.hand, t);
-        brain->notifyTrump();
     }
 
     // A Sidi auction opened by `opener`, one call per seat in turn ({-1, pass} for a pass).
@@ -95,14 +68,6 @@ struct Table {
         trump(r.trump);
     }
 
-    int n(jsCard natural) const { return round.translateIn(natural); }
-
-    void playNumber(jsPlayer seat, int number) {
-        round.doCard(seat, number);
-        if (seat == view.seat) CardList::removeCard(view.hand, number);
-        brain->notifyCard(seat, number);
-    }
-
     // Natural cards from the seat in turn on.
     void play(jsPlayer seat, const std::vector<jsCard>& cards) {
         for (jsCard c : cards) {
@@ -117,7 +82,6 @@ struct Table {
         brain->notifySuits(seat, suits);
     }
 
-    const JasserState& st() const { return brain->state(); }
     uint8_t may(jsCard natural) const { return st().mayHaveCard[n(natural)]; }
     uint8_t others() const { return st().othersSet; }
 };
@@ -144,12 +108,6 @@ bool isGusti(jsTrump t) {
     return t == jsTrumpGustiTop || t == jsTrumpGustiBottom;
 }
 
-struct Choice {
-    int card;
-    Reason reason;
-    bool operator==(const Choice&) const = default;
-};
-
 // A whole round with legal cards: seat s holds the cards c with c % 4 = s, the brain chooses
 // its own cards, the others play their first legal card. The tracker, the view and the brain
 // turn round at the Slalom and Gusti direction changes as the seat makes them.
@@ -163,9 +121,7 @@ void playLegalRound(Table& t, jsPlayer brainSeat, jsTrump trump, std::vector<Cho
     for (jsPlayer s = 0; s < jsNumPlayers; ++s)
         for (int c : dealt[s]) addCard(hands[s], t.n(c));
     for (int i = 0; i < jsNumCards; ++i) {
-        const jsPlayer seat = i == 0       ? t.round.fFirstPlayer
-                              : i % 4 == 0 ? t.round.fTrickOwner
-                                           : jsNextPlayer(t.round.fPlayerHistory[i - 1]);
+        const jsPlayer seat = t.toPlay();
         CardList legal;
         t.round.legalCards(hands[seat], legal);
         ASSERT_GT(legal.num, 0);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "BrainTable.h"
 #include "CardList.h"
 #include "CardNames.h"
 #include "JassAssert.h"
@@ -39,47 +40,16 @@ uint64_t dealSeed(uint64_t seedBase, std::vector<int> hand) {
     return seed;
 }
 
-// A brain at seat `seat` with its own tracker and view; cards after the trump are in the
-// tracker's numbering.
-struct BrainTable {
-    jsRules rules;
-    bool coiffeurPlayed[kMaxCoiffeurVariants][jsNumTeams] = {};
-    StrongRound round;
-    SeatView view;
-    std::unique_ptr<SchieberJasser> brain;
-
-    explicit BrainTable(uint64_t seedBase = 0)
-        : brain(std::make_unique<SchieberJasser>(seedBase, false, true, false)) {
-        rules.init();
-    }
+// The shared table with this file's defaults; request() takes the legal cards in the tracker's
+// numbering.
+struct JasserTable : BrainTable {
+    using BrainTable::BrainTable;
 
     void deal(const std::vector<int>& hand, jsPlayer seat = 0, jsPlayer first = 0) {
-        round = StrongRound(rules);
-        round.coiffeurPlayed = coiffeurPlayed;
-        round.newGame();
-        round.doDeal(first);
-        view = SeatView();
-        view.seat = seat;
-        for (int c : hand) addCard(view.dealtHand, c);
-        view.hand = view.dealtHand;
-        brain->newRound(&round, &view);
+        BrainTable::deal(hand, seat, first);
     }
 
-    void trump(jsTrump t) {
-        round.doTrump(t);
-        CardList::translate(view.dealtHand, t);
-        CardList::translate(view.hand, t);
-        brain->notifyTrump();
-    }
-
-    // Natural card into the round's numbering.
-    int n(jsCard natural) const { return round.translateIn(natural); }
-
-    void play(jsPlayer seat, int number) {
-        round.doCard(seat, number);
-        if (seat == view.seat) CardList::removeCard(view.hand, number);
-        brain->notifyCard(seat, number);
-    }
+    void play(jsPlayer seat, int number) { playNumber(seat, number); }
 
     int request(std::initializer_list<int> legal) {
         view.fLegal = CardList();
@@ -89,22 +59,15 @@ struct BrainTable {
         return card;
     }
 
-    const JasserState& st() const { return brain->state(); }
     uint8_t bit(jsPlayer s) const { return uint8_t(1u << s); }
 };
 
 const std::vector<int> kHand = {E6, E7, EU, R6, R7, RK, RA, S10, L8};
 
-struct Choice {
-    int card;
-    Reason reason;
-    bool operator==(const Choice&) const = default;
-};
-
 // A whole round: seat s holds the cards c with c % 4 = s; the brain asks for every own card
 // (any card of its hand is taken as legal), the others play their lowest card; the trick's
 // winner leads. after(played) runs after each card.
-void playRound(BrainTable& t, jsPlayer brainSeat, jsTrump trump, std::vector<Choice>& choices,
+void playRound(JasserTable& t, jsPlayer brainSeat, jsTrump trump, std::vector<Choice>& choices,
                const std::function<void(int)>& after = nullptr) {
     std::vector<int> hands[jsNumPlayers];
     for (int c = 0; c < jsNumCards; ++c) hands[c % 4].push_back(c);
@@ -115,9 +78,7 @@ void playRound(BrainTable& t, jsPlayer brainSeat, jsTrump trump, std::vector<Cho
         std::sort(h.begin(), h.end());
     }
     for (int i = 0; i < jsNumCards; ++i) {
-        const jsPlayer seat = i == 0       ? t.round.fFirstPlayer
-                              : i % 4 == 0 ? t.round.fTrickOwner
-                                           : jsNextPlayer(t.round.fPlayerHistory[i - 1]);
+        const jsPlayer seat = t.toPlay();
         JASS_ASSERT(jsIsPlayer(seat));
         int card = hands[seat].front();
         if (seat == brainSeat) {
@@ -139,7 +100,7 @@ void playRound(BrainTable& t, jsPlayer brainSeat, jsTrump trump, std::vector<Cho
 TEST(JasserSeed, MixesHandTrumpAndCardsAsDefined) {
     for (uint64_t base : {uint64_t(0), uint64_t(1), uint64_t(987654321)}) {
         SCOPED_TRACE(base);
-        BrainTable t(base);
+        JasserTable t(base);
         t.deal(kHand);
         const uint64_t dealt = dealSeed(base, kHand);
         EXPECT_EQ(t.st().seed, dealt);
@@ -154,7 +115,7 @@ TEST(JasserSeed, MixesHandTrumpAndCardsAsDefined) {
 }
 
 TEST(JasserSeed, RandomTakesOneStep) {
-    BrainTable t(5);
+    JasserTable t(5);
     t.deal(kHand);
     t.trump(0);
     uint64_t seed = t.st().seed;
@@ -167,7 +128,7 @@ TEST(JasserSeed, RandomTakesOneStep) {
 
 TEST(JasserSeed, SameDealTrumpAndCardsGiveTheSameChoices) {
     auto run = [] {
-        BrainTable t(3);
+        JasserTable t(3);
         std::vector<Choice> choices;
         playRound(t, 1, jsTrumpTopDown, choices);
         return choices;
@@ -181,7 +142,7 @@ TEST(JasserSeed, SameDealTrumpAndCardsGiveTheSameChoices) {
 // The top of the card choice
 
 TEST(JasserRequest, OneLegalCardIsForced) {
-    BrainTable t;
+    JasserTable t;
     t.deal(kHand);
     t.trump(0);
     const uint64_t seed = t.st().seed;
@@ -212,7 +173,7 @@ TEST(JasserRequest, TwoEquivalentCardsFollowTheSeedParity) {
         SCOPED_TRACE(c.name);
         bool seen[2] = {false, false};
         for (uint64_t base = 0; base < 40 && !(seen[0] && seen[1]); ++base) {
-            BrainTable t(base);
+            JasserTable t(base);
             t.deal({E6, E7, EO, EK, R6, R7, R8, RK, RA});
             t.trump(c.trump);
             const uint64_t seed = t.st().seed;
@@ -238,7 +199,7 @@ TEST(JasserRequest, TwoEquivalentCardsFollowTheSeedParity) {
 TEST(JasserRequest, FallbackTakesTheLegalCardAtSeedModCount) {
     for (uint64_t base = 0; base < 10; ++base) {
         SCOPED_TRACE(base);
-        BrainTable t(base);
+        JasserTable t(base);
         t.deal(kHand, 0, 0);
         t.trump(1);
         const int legal[] = {t.n(E8), t.n(R8), t.n(S6), t.n(SA), t.n(L6)};
@@ -253,7 +214,7 @@ TEST(JasserRequest, FallbackTakesTheLegalCardAtSeedModCount) {
 }
 
 TEST(JasserRequestDeath, EmptyLegalListIsFatal) {
-    BrainTable t;
+    JasserTable t;
     t.deal(kHand);
     t.trump(0);
     EXPECT_DEATH(t.request({}), "legal.num >= 1");
@@ -270,7 +231,7 @@ TEST(JasserKnowledge, TrumpSetsOwnCardsAndCounts) {
     const Case cases[] = {{0, 9, 3, 10}, {1, 9, 4, 10}, {jsTrumpTopDown, 0, 0, 8}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.trump);
-        BrainTable t;
+        JasserTable t;
         t.deal(kHand, 2, 1);
         t.trump(c.trump);
         const JasserState& s = t.st();
@@ -300,7 +261,7 @@ TEST(JasserKnowledge, TrumpSetsOwnCardsAndCounts) {
 }
 
 TEST(JasserKnowledge, ShiftedTrumpIsMadeByThePartnerOfTheFirstPlayer) {
-    BrainTable t;
+    JasserTable t;
     t.deal(kHand, 0, 3);
     t.round.doTrump(jsNoTrump);
     t.trump(2);
@@ -308,7 +269,7 @@ TEST(JasserKnowledge, ShiftedTrumpIsMadeByThePartnerOfTheFirstPlayer) {
 }
 
 TEST(JasserKnowledge, NotFollowingShowsAVoid) {
-    BrainTable t;
+    JasserTable t;
     t.deal(kHand, 0, 1);
     t.trump(0);
     // Seat 1 leads Schilte, seat 2 discards Rose, seat 3 discards Schaelle.
@@ -342,7 +303,7 @@ TEST(JasserKnowledge, NotFollowingShowsAVoid) {
 }
 
 TEST(JasserKnowledge, TrumpLedKeepsTheLoneUnderPossible) {
-    BrainTable t;
+    JasserTable t;
     t.deal({R6, R7, R8, RK, RA, S10, SA, L8, LA}, 0, 1);
     t.trump(0);
     t.play(1, t.n(E6));
@@ -360,7 +321,7 @@ TEST(JasserKnowledge, TrumpLedKeepsTheLoneUnderPossible) {
 }
 
 TEST(JasserKnowledge, UnderTrumpingShowsOnlyTrumps) {
-    BrainTable t;
+    JasserTable t;
     t.deal(kHand, 0, 1);
     t.trump(0);
     t.play(1, t.n(S6));
@@ -378,7 +339,7 @@ TEST(JasserKnowledge, UnderTrumpingShowsOnlyTrumps) {
 }
 
 TEST(JasserKnowledge, CardsFromThe32ndOnChangeNothing) {
-    BrainTable t;
+    JasserTable t;
     std::vector<Choice> choices;
     JasserState at31;
     playRound(t, 0, jsTrumpTopDown, choices, [&](int played) {
@@ -393,7 +354,7 @@ TEST(JasserKnowledge, CardsFromThe32ndOnChangeNothing) {
 }
 
 TEST(JasserKnowledge, FatCardsAndOwnColoursCountDown) {
-    BrainTable t;
+    JasserTable t;
     t.deal(kHand, 0, 0);
     t.trump(0);
     t.play(0, t.n(RA));
@@ -405,7 +366,7 @@ TEST(JasserKnowledge, FatCardsAndOwnColoursCountDown) {
 }
 
 TEST(JasserKnowledge, ReverseRanksMirrorsEveryColour) {
-    BrainTable t;
+    JasserTable t;
     t.rules.trumpFactor[jsTrumpSlalomTop] = 1;
     t.deal(kHand, 0, 0);
     t.trump(jsTrumpSlalomTop);
@@ -420,7 +381,7 @@ TEST(JasserKnowledge, ReverseRanksMirrorsEveryColour) {
 // Helpers of the tactics
 
 TEST(JasserHelpers, ColourCodeWalksFromTheTop) {
-    BrainTable t;
+    JasserTable t;
     t.deal({RA, R10, E6, E7, E8, S6, S7, S8, L6}, 0, 1);
     t.trump(0);
     // Rose from the top: Ace own, King played, Ober, Under others, ten own, nine..six others.
@@ -447,20 +408,20 @@ TEST(JasserHelpers, SureTricksCountOwnTopsOrTheWholeColour) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        BrainTable t;
+        JasserTable t;
         t.deal(c.hand, 0, 0);
         t.trump(c.trump);
         EXPECT_EQ(t.brain->countSureTricks(), c.sure);
     }
     // A colour of which every card still out is own counts whole.
-    BrainTable t;
+    JasserTable t;
     t.deal({R6, R7, R8, R9, R10, RU, RO, RK, RA}, 0, 1);
     t.trump(0);
     EXPECT_EQ(t.brain->countSureTricks(), 9);
 }
 
 TEST(JasserHelpers, PickLowCardDrawsAmongOwnLowRanks) {
-    BrainTable t(7);
+    JasserTable t(7);
     t.deal({R6, R8, RK, S10, SA, E6, E7, E8, L6}, 0, 0);
     t.trump(0);
     uint64_t seed = t.st().seed;
@@ -474,7 +435,7 @@ TEST(JasserHelpers, PickLowCardDrawsAmongOwnLowRanks) {
 }
 
 TEST(JasserHelpers, PickEquivalentWalksOwnRunsOnly) {
-    BrainTable t(11);
+    JasserTable t(11);
     // Trump Eichle: own Ace, Nell, Under; Rose: own ten, Under, Ober with the nine and the King
     // out; Schilte: own eight, nine, Under with the ten out.
     t.deal({EA, E9, EU, R10, RU, RO, S8, S9, SU}, 0, 0);
@@ -494,7 +455,7 @@ TEST(JasserHelpers, PickEquivalentWalksOwnRunsOnly) {
 }
 
 TEST(JasserHelpers, DiscardTakesTheRejectsCardWithoutAStep) {
-    BrainTable t(2);
+    JasserTable t(2);
     t.deal(kHand, 0, 1);
     t.trump(0);
     t.play(1, t.n(S6));

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "BrainTable.h"
 #include "CardList.h"
 #include "CardNames.h"
 #include "Conventions.h"
@@ -20,50 +21,21 @@ using namespace cardnames;
 
 namespace {
 
-// A brain at one seat with its own tracker, view and conventions. Cards given to play() and
-// expected from lead() are natural; the brain sees the round's numbering.
-struct LeadTable {
-    jsRules rules;
-    bool coiffeurPlayed[kMaxCoiffeurVariants][jsNumTeams] = {};
-    StrongRound round;
-    SeatView view;
+// The shared table with its own conventions. Cards given to play() and expected from lead() are
+// natural; the brain sees the round's numbering.
+struct LeadTable : BrainTable {
     Conventions conventions;
-    std::unique_ptr<SchieberJasser> brain;
 
-    explicit LeadTable(uint64_t seedBase = 0)
-        : brain(std::make_unique<SchieberJasser>(seedBase, false, true, false)) {
-        rules.init();
+    explicit LeadTable(uint64_t seedBase = 0) : BrainTable(seedBase) {
         brain->setConventions(&conventions);
-    }
-    LeadTable(const LeadTable&) = delete; // the brain points into it
-    LeadTable& operator=(const LeadTable&) = delete;
-
-    void deal(const std::vector<int>& hand, jsPlayer seat, jsPlayer first) {
-        round = StrongRound(rules);
-        round.coiffeurPlayed = coiffeurPlayed;
-        round.newGame();
-        round.doDeal(first);
-        view = SeatView();
-        view.seat = seat;
-        for (int c : hand) addCard(view.dealtHand, c);
-        view.hand = view.dealtHand;
-        brain->newRound(&round, &view);
     }
 
     void trump(jsTrump t, bool shifted = false) {
         if (shifted) round.doTrump(jsNoTrump);
-        round.doTrump(t);
-        CardList::translate(view.dealtHand, t);
-        CardList::translate(view.hand, t);
-        brain->notifyTrump();
+        BrainTable::trump(t);
     }
 
-    void play(jsPlayer seat, jsCard natural) {
-        const int number = round.translateIn(natural);
-        round.doCard(seat, number);
-        if (seat == view.seat) CardList::removeCard(view.hand, number);
-        brain->notifyCard(seat, number);
-    }
+    void play(jsPlayer seat, jsCard natural) { playNumber(seat, n(natural)); }
 
     // The brain's card (natural) for the current request, every card of its hand legal.
     jsCard lead() {
