@@ -12,6 +12,7 @@
 #include "DiffRandomPlayer.h"
 #include "DiffTableManager.h"
 #include "RecordingListener.h"
+#include "SeatedTable.h"
 #include "SchieberMessage.h"
 #include "diffGame.h"
 
@@ -81,47 +82,7 @@ inline diffRules diffRulesOf(int numRounds, bool openCalls, int bonus = 0, int b
 }
 
 // A referee with four seeded random seats and a recording listener.
-struct DiffRandomTable {
-    std::unique_ptr<DiffTableManager> referee = std::make_unique<DiffTableManager>();
-    std::unique_ptr<DiffRandomPlayer> seats[4];
-    RecordingListener listener;
-
-    explicit DiffRandomTable(uint64_t seatSeed, bool trusted = false) {
-        for (int p = 0; p < 4; p++) {
-            seats[p] = std::make_unique<DiffRandomPlayer>(seatSeed + 1000 * uint64_t(p));
-            referee->setPlayer(p, seats[p].get(), trusted);
-            seats[p]->setTable(referee.get(), p);
-        }
-        referee->addListener(&listener);
-    }
-
-    // Ready for another game with the same seats.
-    void clear() {
-        referee->reset(false);
-        listener.clear();
-    }
-
-    void start(const diffRules& rules, int firstPlayer, uint64_t seed) {
-        referee->setSeed(seed);
-        referee->startGame(rules, firstPlayer);
-    }
-
-    // Replays the record as the game controller does.
-    bool replay(const Game& record, uint64_t seed) {
-        referee->setSeed(seed);
-        if (!referee->initReplayMode(record)) return false;
-        for (int steps = 0; referee->inReplayMode() && steps < 100000; steps++)
-            referee->processMessage();
-        return true;
-    }
-
-    // Steps the referee until the game is over; false when it stalls.
-    bool run(int maxSteps = 200000) {
-        for (int steps = 0; !referee->isFinished() && steps < maxSteps; steps++)
-            referee->processMessages();
-        return referee->isFinished();
-    }
-};
+using DiffRandomTable = SeatedTable<DiffTableManager, DiffRandomPlayer>;
 
 // A referee whose seats take every message and answer nothing: a test hands
 // the answers to the referee itself.

@@ -9,6 +9,7 @@
 
 #include "RandomPlayer.h"
 #include "RecordingListener.h"
+#include "SeatedTable.h"
 #include "SchieberMessage.h"
 #include "SchieberTableManager.h"
 #include "jsGame.h"
@@ -81,48 +82,7 @@ inline std::vector<std::string> transcript(const RecordingListener& listener) {
 }
 
 // A referee with four seeded random seats and a recording listener.
-struct RandomTable {
-    std::unique_ptr<SchieberTableManager> referee = std::make_unique<SchieberTableManager>();
-    std::unique_ptr<RandomPlayer> seats[4];
-    RecordingListener listener;
-
-    explicit RandomTable(uint64_t seatSeed, bool trusted = false) {
-        referee->reset(true);
-        for (int p = 0; p < 4; p++) {
-            seats[p] = std::make_unique<RandomPlayer>(seatSeed + 1000 * uint64_t(p));
-            referee->setPlayer(p, seats[p].get(), trusted);
-            seats[p]->setTable(referee.get(), p);
-        }
-        referee->addListener(&listener);
-    }
-
-    // Ready for another game with the same seats.
-    void clear() {
-        referee->reset(false);
-        listener.clear();
-    }
-
-    void start(const jsRules& rules, int firstPlayer, uint64_t seed) {
-        referee->setSeed(seed);
-        referee->startGame(rules, firstPlayer);
-    }
-
-    // Replays the record to its end, as the game controller does.
-    bool replay(const Game& record, uint64_t seed) {
-        referee->setSeed(seed);
-        if (!referee->initReplayMode(record)) return false;
-        for (int steps = 0; referee->inReplayMode() && steps < 100000; steps++)
-            referee->processMessage();
-        return true;
-    }
-
-    // Steps the referee until the game is over; false when it stalls.
-    bool run(int maxSteps = 200000) {
-        for (int steps = 0; !referee->isFinished() && steps < maxSteps; steps++)
-            referee->processMessages();
-        return referee->isFinished();
-    }
-};
+using RandomTable = SeatedTable<SchieberTableManager, RandomPlayer>;
 
 // A referee whose seats take every message and answer nothing: a test hands
 // the answers to the referee itself.
