@@ -7,6 +7,7 @@ add_library(jass_net STATIC
     JassCommon/HttpHeader.cpp
     JassCommon/TextTokenizer.cpp
     JassCommon/NetMessage.cpp
+    JassCommon/MessageText.cpp
 )
 target_include_directories(jass_net PUBLIC
     ${CMAKE_CURRENT_SOURCE_DIR}/JassCommon
@@ -17,3 +18,4 @@ target_link_libraries(jass_net PUBLIC jass_engine Threads::Threads)
 
 jass_add_test(test_httpheader jass_net)
 jass_add_test(test_netmessage jass_net)
+jass_add_test(test_messagetext jass_net)
