@@ -184,7 +184,7 @@ def draw_german_ace(ctx, colour):
     for side in (-1, 1):
         for k in range(9):
             a = math.pi / 2 + side * (0.35 + k * 0.27)
-            x = CX + 52 * math.cos(a)
+            x = CX + 48 * math.cos(a)
             y = CY + 8 + 60 * math.sin(a)
             ctx.save()
             ctx.translate(x, y)
