@@ -456,6 +456,11 @@ bool jsGame::undo() {
     jsTrick& trick = round->tricks[n / 4];
     if (jsIsPlayer(trick.firstPlayer))
         trick.cards[(trick.firstPlayer + n % 4) % jsNumPlayers] = jsNoCard;
+    // Without a card the round stands before its trump choice, as a record cut there does.
+    if (n == 0) {
+        round->trump = jsNoTrump;
+        round->shifted = false;
+    }
     return true;
 }
 
@@ -495,6 +500,12 @@ bool jsGame::redo(const Game& other) {
     round.tricks[t].cards[seat] = source.cards[seat];
     round.numTricks = t + 1;
     round.numPlayed++;
+    // A complete trick opens the next one, as in play and as undo leaves it.
+    if (round.numPlayed % 4 == 0 && round.numTricks < jsNumTricksPerRound &&
+        t + 1 < from.numTricks) {
+        round.tricks[t + 1].firstPlayer = from.tricks[t + 1].firstPlayer;
+        round.numTricks = t + 2;
+    }
     if (round.numPlayed == jsNumCards && o->numRounds > numRounds && numRounds < jsMaxRounds) {
         numRounds++;
         getRound().numPlayed = 0;
