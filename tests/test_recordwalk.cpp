@@ -22,7 +22,21 @@ void runToEnd(TableManager& referee) {
     ASSERT_TRUE(referee.isFinished());
 }
 
-// Seat 0's record of a game of four computer seats.
+// Seat 0's record of a seeded game of four computer seats.
+template <class Referee, class Seat, class Rules, class Record>
+std::unique_ptr<Game> playedRecord(const Rules& rules, Record record) {
+    Referee referee;
+    Seat seats[4];
+    for (int s = 0; s < 4; ++s) {
+        referee.setPlayer(s, &seats[s], false);
+        seats[s].setTable(&referee, s);
+    }
+    referee.setSeed(5);
+    referee.startGame(rules, 1);
+    runToEnd(referee);
+    return record(seats[0]).clone();
+}
+
 std::unique_ptr<Game> schieberRecord(void (jsRules::*preset)(), int rounds) {
     jsRules rules;
     (rules.*preset)();
@@ -30,46 +44,22 @@ std::unique_ptr<Game> schieberRecord(void (jsRules::*preset)(), int rounds) {
         rules.winPoints = 0;
         rules.numRounds = rounds;
     }
-    SchieberTableManager referee;
-    SchieberJasserAdapter seats[4];
-    for (int s = 0; s < 4; ++s) {
-        referee.setPlayer(s, &seats[s], false);
-        seats[s].setTable(&referee, s);
-    }
-    referee.setSeed(5);
-    referee.startGame(rules, 1);
-    runToEnd(referee);
-    return seats[0].game().clone();
+    return playedRecord<SchieberTableManager, SchieberJasserAdapter>(
+        rules, [](const SchieberJasserAdapter& seat) -> const Game& { return seat.game(); });
 }
 
 std::unique_ptr<Game> diffRecord() {
     diffRules rules;
     rules.numRounds = 2;
-    DiffTableManager referee;
-    DiffJasserAdapter seats[4];
-    for (int s = 0; s < 4; ++s) {
-        referee.setPlayer(s, &seats[s], false);
-        seats[s].setTable(&referee, s);
-    }
-    referee.setSeed(5);
-    referee.startGame(rules, 1);
-    runToEnd(referee);
-    return seats[0].getGame().clone();
+    return playedRecord<DiffTableManager, DiffJasserAdapter>(
+        rules, [](const DiffJasserAdapter& seat) -> const Game& { return seat.getGame(); });
 }
 
 std::unique_ptr<Game> moRecord() {
     MoRules rules;
     rules.numRounds = 2;
-    MoTableManager referee;
-    MoComputerPlayer seats[4];
-    for (int s = 0; s < 4; ++s) {
-        referee.setPlayer(s, &seats[s], false);
-        seats[s].setTable(&referee, s);
-    }
-    referee.setSeed(5);
-    referee.startGame(rules, 1);
-    runToEnd(referee);
-    return seats[0].getGame().clone();
+    return playedRecord<MoTableManager, MoComputerPlayer>(
+        rules, [](const MoComputerPlayer& seat) -> const Game& { return seat.getGame(); });
 }
 
 GamePosition positionOf(const Game& game) {

@@ -126,6 +126,9 @@ public:
                     if (seat && seat->modelUsable() && seat->getTracker().pointsTotalGame(t) != total)
                         fail("a tracker's totals differ from the referee's");
                 }
+                const SoakSeat* seat = seats.computerSeat(s);
+                if (seat && seat->modelUsable() && seat->getTracker().winner != model.winner)
+                    fail("a tracker's winner differs from the referee's");
             }
         } else if (msg->type == notifyEndRound && rules.isCoiffeur()) {
             for (int s = 0; s < 4; ++s) {
