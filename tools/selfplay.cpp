@@ -33,8 +33,8 @@ using PlayGames = void (*)(const GameKind& kind, long numGames, uint64_t seed, b
 struct GameKind {
     const char* name;
     PlayGames play;
-    void (jsRules::*init)(); // Schieber family
-    bool openCalls = false;  // Differenzler
+    void (jsRules::*init)();        // Schieber family
+    bool openCalls = false;         // Differenzler
     const jsRules* rules = nullptr; // a rule set of the table instead of the preset
 };
 
@@ -123,7 +123,8 @@ public:
                     if (seats.game(s).points[t] != total)
                         fail("a record's totals differ from the referee's");
                     const SoakSeat* seat = seats.computerSeat(s);
-                    if (seat && seat->modelUsable() && seat->getTracker().pointsTotalGame(t) != total)
+                    if (seat && seat->modelUsable() &&
+                        seat->getTracker().pointsTotalGame(t) != total)
                         fail("a tracker's totals differ from the referee's");
                 }
                 const SoakSeat* seat = seats.computerSeat(s);
