@@ -298,6 +298,8 @@ bool diffGame::undo() {
         round->tricks[i].clear();
         round->trickWinner[i] = jsNoPlayer;
     }
+    // The card goes back to the hand that played it.
+    for (jsPlayer p = 0; p < jsNumPlayers; p++) hands[p] = handLeft(*round, p);
     return true;
 }
 

@@ -415,8 +415,10 @@ bool MoGame::undo() {
     const int n = numCardsPlayed - 1;
     numCardsPlayed = n;
     numTricks = n / 4 + 1;
-    // The cut reopens the trick and drops a trump that the card fixed.
+    // The cut reopens the trick and drops a trump that the card fixed; the card goes back to
+    // the hand that played it.
     getRound().truncate(n / 4, n % 4);
+    rebuildHands();
     return true;
 }
 

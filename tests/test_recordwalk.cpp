@@ -68,11 +68,18 @@ GamePosition positionOf(const Game& game) {
     return GamePosition{game.getNumRounds() - 1, n / 4, n % 4};
 }
 
-// What the views read of a record: rounds, trumps, tricks, cards played and Weis.
+// What the views read of a record: rounds, trumps, tricks, cards played, Weis and the hands.
 std::string played(const Game& game) {
     std::string s = std::to_string(game.getNumRounds()) + " rounds, " +
                     std::to_string(game.getNumCardsPlayed()) + " cards, " +
-                    std::to_string(game.getNumTricks()) + " tricks\n";
+                    std::to_string(game.getNumTricks()) + " tricks, hands";
+    for (jsPlayer p = 0; p < jsNumPlayers; ++p) {
+        const jsHand hand = game.getHand(p);
+        s += " " + std::to_string(hand.getNumCards()) + ":";
+        for (int c = 0; c < jsNumCards; ++c)
+            if (hand.containsCard(c)) s += std::to_string(c) + ",";
+    }
+    s += "\n";
     for (int i = 0; i < game.getNumRounds(); ++i) {
         const Round& r = game.getRound(i);
         const bool current = i == game.getNumRounds() - 1;
