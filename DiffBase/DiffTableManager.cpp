@@ -1,5 +1,7 @@
 #include "DiffTableManager.h"
 
+#include <utility>
+
 #include <cstdio>
 
 #include "JassAssert.h"
@@ -82,7 +84,7 @@ const diffRound* DiffTableManager::replayRound(int index) const {
 
 void DiffTableManager::shuffle() {
     for (int i = 0; i < jsNumCards; i++) fDeck[i] = i;
-    // The last card dealt, seat 3's ninth, is always a trump.
+    // The last card of the deck is always a trump: the dealer's turned-up card.
     const int r = mRandom.random(diffTrumpUnder + 1);
     fDeck[jsNumCards - 1] = r;
     fDeck[r] = jsNumCards - 1;
@@ -92,6 +94,10 @@ void DiffTableManager::shuffle() {
         fDeck[i] = fDeck[j];
         fDeck[j] = card;
     }
+    // It goes to the dealer, the seat before the round's first player, as his ninth card, so
+    // that it goes round with the deal; the seat dealt the last place gets the dealer's card.
+    const int dealer = fGlobal.fRules.prev[fGlobal.firstPlayer];
+    if (jsIsPlayer(dealer)) std::swap(fDeck[jsNumCards - 1], fDeck[jsNumHandCards * dealer + 8]);
 }
 
 // The recorded hands, normalised, and trump of the round about to be dealt,

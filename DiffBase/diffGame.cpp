@@ -298,6 +298,25 @@ bool diffGame::undo() {
         round->tricks[i].clear();
         round->trickWinner[i] = jsNoPlayer;
     }
+    // The card goes back to the hand that played it.
+    for (jsPlayer p = 0; p < jsNumPlayers; p++) hands[p] = handLeft(*round, p);
+    return true;
+}
+
+// Opens the next round of the other record: its first player, trump, hands and calls.
+bool diffGame::openRoundAlong(const diffGame& o) {
+    if (numRounds >= jsMaxRounds || numRounds >= o.numRounds || numRounds >= rules.numRounds)
+        return false;
+    const diffRound& from = o.rounds[numRounds];
+    if (from.numTricks <= 0) return false;
+    rounds[numRounds].init(from.getFirstPlayer());
+    numRounds++;
+    diffRound& next = getRound();
+    next.trump = from.trump;
+    for (jsPlayer p = 0; p < jsNumPlayers; p++) {
+        setHand(p, from.DealtHands[p]);
+        next.call[p] = from.call[p];
+    }
     return true;
 }
 
@@ -305,8 +324,8 @@ bool diffGame::redo(const Game& other) {
     const diffGame* o = dynamic_cast<const diffGame*>(&other);
     if (!o || !hasRound() || recordPosition(*this) >= recordPosition(*o)) return false;
     if (numRounds > o->numRounds) return false;
+    if (getRound().currentCard >= jsNumCards && !openRoundAlong(*o)) return false;
     diffRound& round = getRound();
-    // Redo steps within one trick only.
     if (round.currentCard >= jsNumCards || round.numTricks <= 0) return false;
     const diffRound& from = o->rounds[numRounds - 1];
     const int t = round.numTricks - 1;
@@ -319,26 +338,19 @@ bool diffGame::redo(const Game& other) {
     if (card == jsNoCard || round.tricks[t].cards[seat] != jsNoCard) return false;
     playCard(seat, card);
     for (jsPlayer p = 0; p < jsNumPlayers; p++) round.call[p] = from.call[p];
+    // A complete trick names its winner and opens the next, as undo leaves it; the points
+    // stay as they are, as undo leaves them.
+    if (round.tricks[t].isComplete()) {
+        round.endTrick(false);
+        if (round.canStartNewTrick()) round.startNewTrick();
+    }
     return true;
 }
 
 void diffGame::redoToPlayer0(const Game& other) {
     const diffGame* o = dynamic_cast<const diffGame*>(&other);
     if (!o || !hasRound() || recordPosition(*this) >= recordPosition(*o)) return;
-    if (getNumCardsPlayed() == jsNumCards) {
-        if (numRounds >= jsMaxRounds || numRounds >= o->numRounds || numRounds >= rules.numRounds)
-            return;
-        const diffRound& from = o->rounds[numRounds];
-        if (from.numTricks <= 0) return;
-        rounds[numRounds].init(from.getFirstPlayer());
-        numRounds++;
-        diffRound& next = getRound();
-        next.trump = from.trump;
-        for (jsPlayer p = 0; p < jsNumPlayers; p++) {
-            setHand(p, from.DealtHands[p]);
-            next.call[p] = from.call[p];
-        }
-    }
+    if (getNumCardsPlayed() == jsNumCards && !openRoundAlong(*o)) return;
     diffRound& round = getRound();
     if (round.currentCard % 4 != 0 || round.numTricks <= 0 || numRounds > o->numRounds) return;
     const diffRound& from = o->rounds[numRounds - 1];

@@ -97,6 +97,8 @@ public:
     bool undo() override;
     bool redo(const Game& other) override;
     void redoToPlayer0(const Game& other) override;
+    // Opens the next round as the other record has it; false when there is none.
+    bool openRoundAlong(const diffGame& other);
     // The "DiffGame" block.
     void write(TextFileWriter& writer, int indent) const override;
     // The caller has read "DiffGame". Fails on a bad rules block or round,

@@ -415,9 +415,10 @@ bool MoGame::undo() {
     const int n = numCardsPlayed - 1;
     numCardsPlayed = n;
     numTricks = n / 4 + 1;
-    jsTrick& trick = getRound().tricks[n / 4];
-    if (jsIsPlayer(trick.firstPlayer))
-        trick.cards[(trick.firstPlayer + n) % jsNumPlayers] = jsNoCard;
+    // The cut reopens the trick and drops a trump that the card fixed; the card goes back to
+    // the hand that played it.
+    getRound().truncate(n / 4, n % 4);
+    rebuildHands();
     return true;
 }
 
@@ -425,20 +426,38 @@ bool MoGame::redo(const Game& other) {
     const MoGame* o = dynamic_cast<const MoGame*>(&other);
     if (o == nullptr || !hasRound() || numRounds > o->numRounds) return false;
     if (recordPosition(*this) >= recordPosition(*o)) return false;
-    JASS_ASSERT(getNumCardsPlayed() < 36);
+    // After the last card the next round opens with the other's deal.
+    if (numCardsPlayed == jsNumCards && !openRoundAlong(*o)) return false;
     const MoRound& from = o->rounds[numRounds - 1];
     const int t = numCardsPlayed / 4;
+    if (t >= jsNumTricksPerRound) return false;
     const jsTrick& source = from.tricks[t];
     if (!jsIsPlayer(source.firstPlayer)) return false;
     const jsPlayer seat = (source.firstPlayer + numCardsPlayed) % jsNumPlayers;
     const jsCard card = source.cards[seat];
-    // It neither closes tricks nor opens rounds: a card of the next trick waits.
     if (card == jsNoCard || t != numTricks - 1 || seat != getPlayer() ||
         getTrick().cards[seat] != jsNoCard)
         return false;
+    // The first card that does not follow fixes the trump just before it is recorded.
+    const jsCard lead = getTrick().cards[source.firstPlayer];
+    if (lead != jsNoCard && jsColorOf(card) != jsColorOf(lead) && canSetTrump(jsColorOf(card)))
+        setTrump(jsColorOf(card));
     playCard(seat, card);
     if (numCardsPlayed == jsNumPlayers)
         for (jsPlayer p = 0; p < jsNumPlayers; p++) suit(p, from.Suits[p]);
+    // A complete trick names its winner and opens the next, as undo leaves it.
+    if (getTrick().isComplete()) {
+        getRound().trickWinner[t] = getWinner(getTrick(), getRound().trump, t);
+        if (canStartNewTrick()) startNewTrick();
+    }
+    return true;
+}
+
+// Opens the next round as the other record has it: its leader and dealt hands.
+bool MoGame::openRoundAlong(const MoGame& other) {
+    if (numRounds >= other.numRounds || !startNewRound()) return false;
+    const MoRound& next = other.rounds[numRounds - 1];
+    for (jsPlayer p = 0; p < jsNumPlayers; p++) setHand(p, next.DealtHands[p]);
     return true;
 }
 
@@ -446,11 +465,7 @@ void MoGame::redoToPlayer0(const Game& other) {
     const MoGame* o = dynamic_cast<const MoGame*>(&other);
     if (o == nullptr || !hasRound() || numRounds > o->numRounds) return;
     if (recordPosition(*this) >= recordPosition(*o)) return;
-    if (numCardsPlayed == jsNumCards) {
-        if (!startNewRound()) return;
-        const MoRound& next = o->rounds[numRounds - 1];
-        for (jsPlayer p = 0; p < jsNumPlayers; p++) setHand(p, next.DealtHands[p]);
-    }
+    if (numCardsPlayed == jsNumCards && !openRoundAlong(*o)) return;
     // Only from the start of an open trick.
     if (numCardsPlayed % 4 != 0 || numTricks != numCardsPlayed / 4 + 1) return;
     const MoRound& from = o->rounds[numRounds - 1];

@@ -104,6 +104,8 @@ public:
     bool undo() override;
     bool redo(const Game& other) override;
     void redoToPlayer0(const Game& other) override;
+    // Opens the next round as the other record has it; false when there is none.
+    bool openRoundAlong(const MoGame& other);
     void write(TextFileWriter& writer, int indent) const override;
     // The "MolotowGame" block; the caller has read the name. A block that
     // fails, or whose record does not hold together, gives false and leaves

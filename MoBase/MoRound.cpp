@@ -118,6 +118,12 @@ int MoRound::truncate(int trick, int card) {
     return left;
 }
 
+int MoRound::getCurrentCard() const {
+    int cards = 0;
+    for (const jsTrick& trick : tricks) cards += trick.getNumCards();
+    return cards;
+}
+
 jsTrick MoRound::getTrick(int i) const {
     JASS_ASSERT(i >= 0 && i < jsNumTricksPerRound);
     return tricks[i];

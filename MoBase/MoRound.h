@@ -57,6 +57,8 @@ public:
     bool fitsPlay(int numTricks, int numCards) const;
 
     jsTrump getTrump() const override { return trump; }
+    // The cards in its tricks (the count itself lives in the game record).
+    int getCurrentCard() const override;
     jsTrick getTrick(int i) const override;
     jsHand getDealtHand(jsPlayer player) const override;
     jsSuits getSuits(jsPlayer player) const override;

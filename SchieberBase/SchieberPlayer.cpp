@@ -90,7 +90,9 @@ void SchieberPlayer::handleSchieberMessage(const SchieberMessage* msg, int playe
     }
     case notifySuitValue: {
         const auto& m = as<SchieberMessageNotifySuitValue>(*msg);
-        if (!game.hasRound() || !jsIsPlayer(m.player) || m.value < 0) return;
+        if (!game.hasRound() || !jsIsPlayer(m.player) || m.value < 0 ||
+            m.value > jsRules::maxSuitValue)
+            return;
         mGame.getRound().suitCalls[m.player] = m.value;
         handleSuitValue(m.player);
         return;

@@ -6,6 +6,9 @@
 
 namespace {
 
+// The six of colour 3: its holder opens the first round of the Schieber variant.
+constexpr jsCard variantChooserCard = 27;
+
 bool isLoneStoeck(const jsSuits& suits) {
     return suits.numSuits == 1 && jsIsCard(suits.suits[0].from) && suits.suits[0].length == 2;
 }
@@ -195,6 +198,11 @@ void jsGame::deal(jsPlayer player, const jsHand& hand) {
     jsRound& round = getRound();
     round.DealtHands[player] = hand;
     round.Hands[player] = hand;
+    // The holder of card 27 chooses the first round's trump and leads; later
+    // rounds go round the table from that seat.
+    if (rules.isSchieberVariant() && numRounds == 1 && !round.shifted &&
+        hand.containsCard(variantChooserCard))
+        round.coiffeurFirstPlayer = round.tricks[0].firstPlayer = player;
 }
 
 bool jsGame::canSetTrump(jsPlayer player, jsTrump trump, int variant, int points) const {
@@ -215,7 +223,8 @@ void jsGame::setTrump(jsPlayer player, jsTrump trump, int variant, int points) {
         return;
     }
     JASS_ASSERT(round.numTricks > 0);
-    if (rules.isSchieberVariant() && !round.shifted) round.tricks[0].firstPlayer = player;
+    if (rules.isSchieberVariant() && !round.shifted)
+        round.coiffeurFirstPlayer = round.tricks[0].firstPlayer = player;
     round.trump = trump;
     if (rules.isCoiffeur()) {
         JASS_ASSERT(variant >= 0 && variant < coiffeurVariants());
@@ -263,7 +272,7 @@ void jsGame::shift(jsPlayer player) {
         return;
     }
     round.shifted = true;
-    if (rules.isSchieberVariant()) round.tricks[0].firstPlayer = player;
+    if (rules.isSchieberVariant()) round.coiffeurFirstPlayer = round.tricks[0].firstPlayer = player;
 }
 
 bool jsGame::canPlayCard(jsPlayer player, jsCard card) const {
@@ -374,8 +383,12 @@ int jsGame::endTrick(bool book) {
     points[team] += result;
     round.pointsRound[team] += result;
     round.pointsTotalGame[team] += result;
-    if (rules.isSidi() && round.numTricks >= jsNumTricksPerRound) round.settleSidi(points);
-    if (pendingPoints[team] > 0) {
+    // The Sidi contract is a number of card points: the test undoes the factor.
+    if (rules.isSidi() && round.numTricks >= jsNumTricksPerRound) round.settleSidi(points, factor);
+    // Under the Dornetta order the Weis come after the first trick's points,
+    // so the first trick does not yet carry them.
+    const bool weisAfterTrick = !rules.velmora && round.numTricks == 1;
+    if (pendingPoints[team] > 0 && !weisAfterTrick) {
         points[team] += pendingPoints[team];
         round.pointsTotalGame[team] += pendingPoints[team];
         pendingPoints[team] = 0;
@@ -443,6 +456,11 @@ bool jsGame::undo() {
     jsTrick& trick = round->tricks[n / 4];
     if (jsIsPlayer(trick.firstPlayer))
         trick.cards[(trick.firstPlayer + n % 4) % jsNumPlayers] = jsNoCard;
+    // Without a card the round stands before its trump choice, as a record cut there does.
+    if (n == 0) {
+        round->trump = jsNoTrump;
+        round->shifted = false;
+    }
     return true;
 }
 
@@ -482,6 +500,12 @@ bool jsGame::redo(const Game& other) {
     round.tricks[t].cards[seat] = source.cards[seat];
     round.numTricks = t + 1;
     round.numPlayed++;
+    // A complete trick opens the next one, as in play and as undo leaves it.
+    if (round.numPlayed % 4 == 0 && round.numTricks < jsNumTricksPerRound &&
+        t + 1 < from.numTricks) {
+        round.tricks[t + 1].firstPlayer = from.tricks[t + 1].firstPlayer;
+        round.numTricks = t + 2;
+    }
     if (round.numPlayed == jsNumCards && o->numRounds > numRounds && numRounds < jsMaxRounds) {
         numRounds++;
         getRound().numPlayed = 0;

@@ -199,10 +199,11 @@ bool jsRound::notifySidiCall(jsPlayer player, int points, jsTrump trump) {
     return true;
 }
 
-void jsRound::settleSidi(int gamePoints[2]) {
+void jsRound::settleSidi(int gamePoints[2], int trumpFactor) {
     if (!jsIsPlayer(sidiContractPlayer)) return;
     jsTeam team = jsTeamOf(sidiContractPlayer);
-    if (pointsRound[team] < sidiContract) team = 1 - team;
+    // pointsRound carries the trump factor; the contract counts card points.
+    if (pointsRound[team] < sidiContract * trumpFactor) team = 1 - team;
     const int amount = sidiFactor * sidiContract;
     gamePoints[team] += amount;
     sidiPoints[team] += amount;

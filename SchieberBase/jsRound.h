@@ -74,8 +74,9 @@ public:
     bool isValidSidiCall(jsPlayer player, int points, jsTrump trump) const;
     // False (nothing booked) for an invalid call.
     bool notifySidiCall(jsPlayer player, int points, jsTrump trump);
-    // Books the contract into the game's points at the end of the round.
-    void settleSidi(int gamePoints[2]);
+    // Books the contract into the game's points at the end of the round;
+    // trumpFactor is the factor that pointsRound carries.
+    void settleSidi(int gamePoints[2], int trumpFactor = 1);
 
     void write(TextFileWriter& writer, int indent) const;
     // Fails on any bad value or inner block, values out of range, overlapping

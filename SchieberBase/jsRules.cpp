@@ -98,7 +98,7 @@ bool jsRules::validate() {
         if (!inRange(v, 0, maxSuitValue)) return false;
     for (int v : valueOfSuitEquals)
         if (!inRange(v, 0, maxSuitValue)) return false;
-    if (lastTrickBonus < 0 || matchBonus < 0) return false;
+    if (!inRange(lastTrickBonus, 0, maxBonus) || !inRange(matchBonus, 0, maxBonus)) return false;
     if (isCoiffeur()) {
         // Coiffeur plays by its variants, never to a target.
         winPoints = 0;

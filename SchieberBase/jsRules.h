@@ -27,6 +27,8 @@ struct jsRules : SuitRules {
     // Largest trump factor and Weis value a game accepts.
     static constexpr int maxTrumpFactor = 100;
     static constexpr int maxSuitValue = 10000;
+    // Largest last-trick and match bonus a game accepts.
+    static constexpr int maxBonus = 500;
 
     jsRules() { init(); }
     void init();
@@ -44,7 +46,8 @@ struct jsRules : SuitRules {
     // Rejects rules that cannot be played and normalises what the game type
     // ignores. Every reader of rules from outside calls it.
     bool validate();
-    // Largest winPoints that keeps a game within jsMaxRounds.
+    // Largest winPoints that keeps a game within jsMaxRounds; with the bonus
+    // bounded it stays far below INT_MAX.
     int maxWinPoints() const;
 
     void write(TextFileWriter& writer, int indent) const;

@@ -224,9 +224,10 @@ void SchieberJasserAdapter::handleDeal(int player) {
     }
     if (mGame.rules.isSchieber()) {
         tracker.shifted = r.shifted;
-        if (mGame.rules.isSchieberVariant() && r.shifted)
+        if (mGame.rules.isSchieberVariant())
             tracker.fFirstPlayer = tracker.roundStarter = r.getFirstPlayer();
     }
+    numDeferred = 0;
     local.seat = mPlayer;
     local.suits = StrongSuits();
     local.dealtHand = toCardList(r.DealtHands[mPlayer]);
@@ -276,9 +277,8 @@ void SchieberJasserAdapter::handleTrump() {
             tracker.roundStarter = r.coiffeurFirstPlayer;
             tracker.fFirstPlayer = r.getFirstPlayer();
         }
+        followVariantChooser();
         tracker.doTrump(trump);
-        if (rules.isSchieberVariant() && !r.shifted)
-            tracker.fFirstPlayer = tracker.roundStarter = r.getFirstPlayer();
     }
     CardList::translate(local.dealtHand, trump);
     CardList::translate(local.hand, trump);
@@ -288,8 +288,17 @@ void SchieberJasserAdapter::handleTrump() {
 void SchieberJasserAdapter::handleShift() {
     if (!usable || mGame.rules.isCoiffeur()) return;
     tracker.shifted = true;
-    if (mGame.rules.isSchieberVariant())
-        tracker.fFirstPlayer = tracker.roundStarter = mGame.getRound().getFirstPlayer();
+    followVariantChooser();
+}
+
+// Schieber variant: the first round's chooser (the holder of card 27) is known to the other seats
+// only from the trump or shift; the brain then starts the round again from the real chooser.
+void SchieberJasserAdapter::followVariantChooser() {
+    if (!mGame.rules.isSchieberVariant() || tracker.fTrump != jsNoTrump) return;
+    const jsPlayer first = mGame.getRound().getFirstPlayer();
+    if (!jsIsPlayer(first) || first == tracker.fFirstPlayer) return;
+    tracker.fFirstPlayer = tracker.roundStarter = first;
+    jasser->newRound(&tracker, &local);
 }
 
 void SchieberJasserAdapter::handleCard(int player, int card) {
@@ -312,7 +321,19 @@ void SchieberJasserAdapter::handleCard(int player, int card) {
         CardList::removeCard(local.hand, c);
     }
     tracker.doCard(player, c);
+    creditDeferredSuits();
     jasser->notifyCard(player, c);
+}
+
+// Under the Dornetta order the referee credits the Weis after the fourth card of the first trick,
+// though it shows them before that card.
+void SchieberJasserAdapter::creditDeferredSuits() {
+    for (int i = 0; i < numDeferred; ++i) {
+        tracker.addSuits(deferred[i].seat, deferred[i].suits);
+        if (deferred[i].suits.stoeckColor != jsNoColor)
+            tracker.addStoeck(jsTeamOf(deferred[i].seat));
+    }
+    numDeferred = 0;
 }
 
 void SchieberJasserAdapter::handleSuits(int player, const jsSuits& suits) {
@@ -322,8 +343,14 @@ void SchieberJasserAdapter::handleSuits(int player, const jsSuits& suits) {
         dropModel("a Weis the tracker cannot take");
         return;
     }
-    tracker.addSuits(player, shown);
-    if (shown.stoeckColor != jsNoColor) tracker.addStoeck(jsTeamOf(player));
+    const bool loneStoeck = shown.numSuits == 0;
+    if (!mGame.rules.velmora && !loneStoeck && tracker.fNumPlayed == jsNumPlayers - 1 &&
+        numDeferred < jsNumPlayers) {
+        deferred[numDeferred++] = {player, shown};
+    } else {
+        tracker.addSuits(player, shown);
+        if (shown.stoeckColor != jsNoColor) tracker.addStoeck(jsTeamOf(player));
+    }
     jasser->notifySuits(player, shown);
 }
 
@@ -445,6 +472,7 @@ void SchieberJasserAdapter::selectTrump() {
         tracker.fFirstPlayer = r.getFirstPlayer();
         tracker.barrel = r.barrel;
     }
+    followVariantChooser();
     jasser->chooseTrump(answer);
     if (answer[0] == jsNoTrump) {
         if (mGame.canShift(mPlayer))

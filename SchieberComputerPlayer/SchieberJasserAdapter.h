@@ -57,6 +57,8 @@ private:
     bool validSidiCall(int trump, int points) const;
     void fallbackTrump();
     bool fallbackCard(int& card) const;
+    void followVariantChooser();
+    void creditDeferredSuits();
 
     std::unique_ptr<SchieberJasser> jasser;
     int answer[kTrumperAnswerSize] = {};
@@ -65,4 +67,11 @@ private:
     bool usable = false;    // the model follows this round
     bool inStep = false;    // the tracker's game totals follow the record
     bool roundOpen = false; // the tracker has opened the record's current round
+    // Weis shown with the fourth card of the first trick, credited after it (Dornetta order).
+    struct DeferredSuits {
+        jsPlayer seat;
+        StrongSuits suits;
+    };
+    DeferredSuits deferred[jsNumPlayers] = {};
+    int numDeferred = 0;
 };

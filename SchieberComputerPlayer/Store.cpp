@@ -33,6 +33,13 @@ void StoreEntry::addSample(int value) {
 
 const StoreEntry* Store::get(int64_t key) const {
     JASS_ASSERT(!empty);
+    const StoreEntry* entry = find(key);
+    JASS_ASSERT(entry != nullptr);
+    return entry;
+}
+
+const StoreEntry* Store::find(int64_t key) const {
+    if (empty || count <= 0) return nullptr;
     int min = 0;
     int max = count - 1;
     while (min < max) {
@@ -42,7 +49,5 @@ const StoreEntry* Store::get(int64_t key) const {
         else
             max = mid;
     }
-    JASS_ASSERT(max == min);
-    JASS_ASSERT(entries[max].key == key);
-    return &entries[max];
+    return entries[max].key == key ? &entries[max] : nullptr;
 }

@@ -28,6 +28,8 @@ public:
 
     // The entry of the key; a key the table lacks ends the program.
     const StoreEntry* get(int64_t key) const;
+    // The entry of the key; nullptr when the table lacks it.
+    const StoreEntry* find(int64_t key) const;
     int size() const { return count; }
     const StoreEntry* data() const { return entries; }
 

@@ -29,8 +29,15 @@ class CheckedSeat : public SchieberJasserAdapter {
 public:
     int cardRequests = 0;
     int legalMismatches = 0;
+    int wrongChooser = 0; // trump requests whose tracker holds another seat as the chooser
 
 protected:
+    void selectTrump() override {
+        SchieberJasserAdapter::selectTrump();
+        const StrongRound& t = getTracker();
+        const jsPlayer chooser = t.shifted ? jsPartnerOf(t.fFirstPlayer) : t.fFirstPlayer;
+        if (game().rules.isSchieber() && chooser != mPlayer) ++wrongChooser;
+    }
     void selectCard() override {
         SchieberJasserAdapter::selectCard();
         ++cardRequests;
@@ -159,6 +166,37 @@ TEST(ComputerSeatSoak, SameSeedPlaysTheSameGame) {
         a.play(rules, 1, 77);
         ASSERT_FALSE(HasFatalFailure());
         EXPECT_EQ(transcript(a.listener), transcript(b.listener));
+    }
+}
+
+// The Schieber form: the holder of card 27 chooses the first trump, which the other seats learn
+// only from the choice; the Weis count from the team's next trick, under the Dornetta order only
+// from the second trick on. Every seat's record and tracker keep the referee's totals.
+TEST(ComputerSeatSoak, SchieberFormSeatsFollowTheChooserAndTheCountingOrder) {
+    for (const bool velmora : {true, false}) {
+        SCOPED_TRACE(velmora ? "Velmora" : "Dornetta");
+        jsRules rules;
+        rules.initSchieberVariant();
+        rules.velmora = velmora;
+        ComputerTable table;
+        int checked = 0;
+        const auto sameTotals = [&] {
+            const StrongRound& model = table.referee.getRound();
+            if (model.fNumPlayed <= 0 || model.fInTrick != 0) return;
+            ++checked;
+            for (const auto& seat : table.seats)
+                for (jsTeam t = 0; t < jsNumTeams; ++t) {
+                    ASSERT_EQ(seat->game().points[t], model.pointsTotalGame(t));
+                    ASSERT_EQ(seat->getTracker().pointsTotalGame(t), model.pointsTotalGame(t));
+                }
+        };
+        for (uint64_t game = 0; game < 30; ++game) {
+            SCOPED_TRACE(game);
+            table.play(rules, int(game % 4), 500 + game, sameTotals);
+            if (HasFatalFailure()) return;
+        }
+        EXPECT_GT(checked, 0);
+        for (const auto& seat : table.seats) EXPECT_EQ(seat->wrongChooser, 0);
     }
 }
 

@@ -258,8 +258,8 @@ std::string checkGame(const RecordingListener& l, const diffRules& rules, int fi
                     if (!jsIsCard(c) || dealt[c]) return where("card dealt twice");
                     dealt[c] = true;
                 }
-            if (m->player == 3 && jsColorOf(m->hand.cards[8]) != trump)
-                return where("seat 3's ninth card is no trump");
+            if (m->player == (first + 3) % 4 && jsColorOf(m->hand.cards[8]) != trump)
+                return where("the dealer's ninth card is no trump");
         }
         int calls[4] = {-1, -1, -1, -1};
         for (int k = 0; k < 4; k++, i++) {
@@ -557,20 +557,45 @@ TEST(DiffReferee, PenaltiesFollowTheOneReckoning) {
     }
 }
 
-TEST(DiffReferee, SeatThreesNinthCardIsATrumpAndASeedDealsAlike) {
+// The deck's last card, always a trump, is the dealer's ninth card (the dealer sits before the
+// first player); a seed deals alike.
+TEST(DiffReferee, DealersNinthCardIsATrumpAndASeedDealsAlike) {
     for (uint64_t seed = 1; seed <= 30; seed++) {
         SCOPED_TRACE(seed);
+        const int first = int(seed % 4);
         DiffSilentTable a, b;
-        a.start(diffRulesOf(1, false), int(seed % 4), seed);
-        b.start(diffRulesOf(1, false), int(seed % 4), seed);
+        a.start(diffRulesOf(1, false), first, seed);
+        b.start(diffRulesOf(1, false), first, seed);
         EXPECT_EQ(diffTranscript(a.listener), diffTranscript(b.listener));
-        const auto* deal = a.listener.lastOf<SchieberMessageNotifyDiffDeal>(notifyDiffDeal);
+        const SchieberMessageNotifyDiffDeal* deal = nullptr;
         for (const auto& e : a.listener.received)
             if (e.msg->type == notifyDiffDeal &&
-                static_cast<const SchieberMessageNotifyDiffDeal&>(*e.msg).player == 3)
+                static_cast<const SchieberMessageNotifyDiffDeal&>(*e.msg).player == (first + 3) % 4)
                 deal = static_cast<const SchieberMessageNotifyDiffDeal*>(e.msg.get());
-        ASSERT_EQ(deal->player, 3);
+        ASSERT_NE(deal, nullptr);
         EXPECT_EQ(jsColorOf(deal->hand.cards[8]), deal->trump);
+    }
+}
+
+// Over many seeded deals with every seat dealing in turn, no seat holds more trumps than the
+// others: 9 trumps a round, 2.25 a seat.
+TEST(DiffReferee, EverySeatHoldsAsManyTrumpsOnAverage) {
+    constexpr int kDeals = 2000;
+    double trumps[4] = {};
+    for (int k = 0; k < kDeals; k++) {
+        DiffSilentTable table;
+        table.start(diffRulesOf(1, false), k % 4, 1000 + k);
+        for (const auto& e : table.listener.received) {
+            if (e.msg->type != notifyDiffDeal) continue;
+            const auto& deal = static_cast<const SchieberMessageNotifyDiffDeal&>(*e.msg);
+            for (int c : deal.hand.cards)
+                if (c != jsNoCard && jsColorOf(c) == deal.trump) trumps[deal.player] += 1;
+        }
+    }
+    // One seat's count has a deviation near 1.2 a deal: 0.15 is about six standard errors.
+    for (int p = 0; p < 4; p++) {
+        SCOPED_TRACE(p);
+        EXPECT_NEAR(trumps[p] / kDeals, 2.25, 0.15);
     }
 }
 

@@ -215,6 +215,59 @@ TEST(GameScoring, WeisWaitsForTheTeamsTrickInTheSchieberForm) {
     EXPECT_EQ(game->points[1], before);
 }
 
+// The Weis of the Schieber form are shown at the first trick's fourth card; the Velmora order
+// counts them before that trick's points, the Dornetta order after, so that trick does not carry
+// them and the team's next trick does.
+TEST(GameScoring, CountingOrderDecidesWhichTrickCarriesTheSchieberFormsWeis) {
+    const struct {
+        bool velmora;
+        int afterFirstTrick;
+        int afterThirdTrick;
+    } cases[] = {{true, 50, 50}, {false, 0, 50}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.velmora ? "Velmora" : "Dornetta");
+        std::unique_ptr<jsGame> game(newGame(0, &jsRules::initSchieberVariant));
+        game->rules.velmora = c.velmora;
+        const RoundPlan plan = rotatingPlan(3);
+        dealPlan(*game, plan);
+        game->setTrump(0, 3, -1, 0);
+        playPlan(*game, plan, 3);
+        game->suit(2, suitsOf({jsSuit{C(1, jsAce), 4, jsNoRank}}));
+        const int first = playPlan(*game, plan, 1)[0]; // team 0 takes trick 0
+        EXPECT_EQ(game->points[0] - first, c.afterFirstTrick);
+        EXPECT_EQ(game->pendingPoints[0], 50 - c.afterFirstTrick);
+        const std::vector<int> next = playPlan(*game, plan, 8); // team 1, then team 0
+        EXPECT_EQ(game->points[1], next[0]);
+        EXPECT_EQ(game->points[0] - first - next[1], c.afterThirdTrick);
+        EXPECT_EQ(game->pendingPoints[0], 0);
+        EXPECT_EQ(game->getRound().pointsTotalGame[0], game->points[0]);
+    }
+}
+
+// The contract counts card points: a trump factor of 2 doubles the round's points, not what the
+// contract is measured against.
+TEST(GameScoring, SidiContractIsTestedOnUnfactoredPoints) {
+    const struct {
+        int contract;
+        jsTeam settledTo;
+    } cases[] = {{80, 1}, {90, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.contract);
+        std::unique_ptr<jsGame> game(newGame(1, &jsRules::initSidi));
+        game->rules.trumpFactor[2] = 2;
+        const RoundPlan plan = rotatingPlan(2);
+        dealPlan(*game, plan);
+        game->setTrump(1, 2, -1, c.contract);
+        for (jsPlayer p : {2, 3, 0}) game->setTrump(p, jsNoTrump, -1, jsSidiPass);
+        playPlan(*game, plan);
+        // Team 1 makes 80 card points, 160 with the factor.
+        EXPECT_EQ(game->getRound().pointsRound[1], 160);
+        EXPECT_EQ(game->getRound().sidiPoints[c.settledTo], c.contract);
+        EXPECT_EQ(game->getRound().sidiPoints[1 - c.settledTo], 0);
+        EXPECT_EQ(game->points[0], 77 * 2 + (c.settledTo == 0 ? c.contract : 0));
+    }
+}
+
 TEST(GameScoring, WeisIsFactoredAndBookedAtOnceInSchieber) {
     std::unique_ptr<jsGame> game(newGame(0));
     dealPlan(*game, rotatingPlan(3));
@@ -234,6 +287,38 @@ TEST(GameRounds, NewGameServesAsTheFirstRound) {
     EXPECT_TRUE(game.startNewRound());
     EXPECT_EQ(game.numRounds, 1);
     EXPECT_EQ(game.getRound().getFirstPlayer(), 2);
+}
+
+// In the Schieber form the holder of card 27 opens the first round, whoever the game's first
+// player; later rounds go round the table from that seat.
+TEST(GameRounds, SchieberFormOpensFromTheHolderOfCard27) {
+    const struct {
+        void (jsRules::*preset)();
+        jsPlayer firstRound;
+    } cases[] = {{&jsRules::init, 2}, {&jsRules::initSchieberVariant, 0}};
+    for (const auto& c : cases) {
+        std::unique_ptr<jsGame> game(newGame(2, c.preset));
+        const RoundPlan plan = rotatingPlan(3); // seat 0 holds card 27
+        ASSERT_TRUE(plan.dealt(0).containsCard(27));
+        dealPlan(*game, plan);
+        EXPECT_EQ(game->getRound().getFirstPlayer(), c.firstRound);
+        EXPECT_EQ(game->getRound().coiffeurFirstPlayer, c.firstRound);
+        game->setTrump(c.firstRound, 3, -1, 0);
+        playPlan(*game, plan);
+        ASSERT_TRUE(game->startNewRound());
+        EXPECT_EQ(game->getRound().getFirstPlayer(), jsNextPlayer(c.firstRound));
+        // The second round's deal does not move the opener.
+        dealPlan(*game, plan);
+        EXPECT_EQ(game->getRound().getFirstPlayer(), jsNextPlayer(c.firstRound));
+    }
+    // A seat that learns the chooser only from the trump or the shift.
+    std::unique_ptr<jsGame> game(newGame(2, &jsRules::initSchieberVariant));
+    ASSERT_TRUE(game->canShift(1));
+    game->shift(1);
+    EXPECT_EQ(game->getRound().coiffeurFirstPlayer, 1);
+    game->setTrump(3, 0, -1, 0);
+    EXPECT_EQ(game->getRound().getFirstPlayer(), 1);
+    EXPECT_EQ(game->getRound().coiffeurFirstPlayer, 1);
 }
 
 TEST(GameRounds, TheHundredAndFirstRoundIsRefused) {

@@ -264,6 +264,12 @@ TEST(RulesValidate, MaxWinPoints) {
              r.lastTrickBonus = 2000000000;
          },
          2147483647},
+        {"largest bonus and factors",
+         [](jsRules& r) {
+             for (int& f : r.trumpFactor) f = jsRules::maxTrumpFactor;
+             r.lastTrickBonus = jsRules::maxBonus;
+         },
+         3260000},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -311,6 +317,15 @@ TEST(RulesValidate, Table) {
         {"negative last-trick bonus", [](jsRules& r) { r.lastTrickBonus = -5; }, false},
         {"negative match bonus", [](jsRules& r) { r.matchBonus = -100; }, false},
         {"no bonuses", [](jsRules& r) { r.lastTrickBonus = r.matchBonus = 0; }, true},
+        {"bonuses at the limit",
+         [](jsRules& r) { r.lastTrickBonus = r.matchBonus = jsRules::maxBonus; }, true},
+        {"last-trick bonus above the limit",
+         [](jsRules& r) { r.lastTrickBonus = jsRules::maxBonus + 1; }, false},
+        {"match bonus above the limit",
+         [](jsRules& r) { r.matchBonus = jsRules::maxBonus + 1; }, false},
+        {"bonus near 2^31", [](jsRules& r) { r.matchBonus = 2147483000; }, false},
+        {"Coiffeur with a bonus above the limit",
+         [](jsRules& r) {r.initCoiffeur8(); r.lastTrickBonus = jsRules::maxBonus + 1;}, false},
         {"negative winPoints", [](jsRules& r) { r.winPoints = -1; }, false},
         {"winPoints at the bound", [](jsRules& r) { r.winPoints = r.maxWinPoints(); }, true},
         {"winPoints above the bound",

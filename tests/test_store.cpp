@@ -180,19 +180,27 @@ TEST(Store, SmallTableLookups) {
     EXPECT_EQ(store.get(0)->mean(), 200.0);
     static constexpr Store one(entries + 2, 1);
     EXPECT_EQ(one.get(12), entries + 2);
+    // find reports a missing key instead of ending the program.
+    for (const StoreEntry& e : entries) EXPECT_EQ(store.find(e.key), &e);
+    for (int64_t missing : {-8, -1, 5, 41}) EXPECT_EQ(store.find(missing), nullptr) << missing;
+    EXPECT_EQ(one.find(11), nullptr);
+    static constexpr Store empty;
+    EXPECT_EQ(empty.find(0), nullptr);
+    static constexpr Store none(entries, 0);
+    EXPECT_EQ(none.find(0), nullptr);
 }
 
 TEST(StoreDeathTest, MissingKeysAndEmptyTables) {
     static constexpr StoreEntry entries[] = {{1, 1, 1, 1}, {5, 1, 1, 1}};
     static constexpr Store store(entries, 2);
-    EXPECT_DEATH(store.get(3), "entries\\[max\\].key == key");
-    EXPECT_DEATH(store.get(6), "entries\\[max\\].key == key");
-    EXPECT_DEATH(colourTrumpStores[0].get(791), "entries\\[max\\].key == key");
-    EXPECT_DEATH(discardStore.get(colourCodeKey(1, 512) + 1024), "entries\\[max\\].key == key");
+    EXPECT_DEATH(store.get(3), "entry != nullptr");
+    EXPECT_DEATH(store.get(6), "entry != nullptr");
+    EXPECT_DEATH(colourTrumpStores[0].get(791), "entry != nullptr");
+    EXPECT_DEATH(discardStore.get(colourCodeKey(1, 512) + 1024), "entry != nullptr");
     static constexpr Store empty;
     EXPECT_DEATH(empty.get(1), "!empty");
     static constexpr Store none(entries, 0);
-    EXPECT_DEATH(none.get(1), "max == min");
+    EXPECT_DEATH(none.get(1), "entry != nullptr");
 }
 
 TEST(Store, EveryTableFindsItsEndsAndEveryKey) {
@@ -299,10 +307,10 @@ TEST(StoreKeySets, RandomDealsFindTheirEntries) {
             for (int i = 0; i < 9; ++i) addCard(h, cards[seat * 9 + i]);
             const bool shifted = (deal + seat) % 2;
             for (jsColor t = 0; t < jsNumColors; ++t)
-                colourTrumpStores[shifted].get(honoursKey(h, t));
-            topDownStores[shifted].get(distributionKey(h, false));
-            bottomUpStores[shifted].get(distributionKey(h, true));
-            for (int r = 0; r < 8; ++r) runStores[r].get(runKey(h));
+                ASSERT_NE(colourTrumpStores[shifted].find(honoursKey(h, t)), nullptr) << deal;
+            ASSERT_NE(topDownStores[shifted].find(distributionKey(h, false)), nullptr) << deal;
+            ASSERT_NE(bottomUpStores[shifted].find(distributionKey(h, true)), nullptr) << deal;
+            for (int r = 0; r < 8; ++r) ASSERT_NE(runStores[r].find(runKey(h)), nullptr) << deal;
         }
     }
 }
