@@ -1,15 +1,7 @@
 #include "DiffPlayer.h"
 
+#include "DiffMessage.h"
 #include "JassAssert.h"
-#include "SchieberMessage.h"
-
-namespace {
-
-template <class T> const T& as(const SchieberMessage& msg) {
-    return static_cast<const T&>(msg);
-}
-
-} // namespace
 
 DiffPlayer::DiffPlayer(int kind) : Player(kind) {
     mGame.reset();

@@ -1,6 +1,8 @@
 # The Differenzler records (rules, round, game) and the card primitives in the
 # normalised numbering shared by the referee and the computer seats.
 add_library(jass_diff STATIC
+    DiffBase/diffRules.cpp
+    DiffBase/DiffMessage.cpp
     DiffBase/diffRound.cpp
     DiffBase/diffGame.cpp
     DiffBase/diffState.cpp

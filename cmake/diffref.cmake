@@ -8,5 +8,5 @@ add_library(jass_diffref STATIC
 target_include_directories(jass_diffref PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/DiffBase)
 target_link_libraries(jass_diffref PUBLIC jass_diff jass_referee)
 
-jass_add_test(test_diffplayer jass_diffref jass_test_support)
+jass_add_test(test_diffplayer jass_diffref jass_mo jass_test_support)
 jass_add_test(test_diffreferee jass_diffref jass_test_support)

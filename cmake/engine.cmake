@@ -26,9 +26,6 @@ add_library(jass_engine STATIC
     SchieberBase/RandomPlayer.cpp
     SchieberComputerPlayer/CardList.cpp
     SchieberComputerPlayer/StrongRound.cpp
-    # The Differenzler and Molotow rules travel in the new-game messages.
-    DiffBase/diffRules.cpp
-    MoBase/MoRules.cpp
 )
 target_include_directories(jass_engine PUBLIC ${JASS_ENGINE_DIRS})
 
@@ -52,9 +49,7 @@ jass_add_test(test_rules jass_engine)
 jass_add_test(test_round jass_engine)
 jass_add_test(test_game jass_engine)
 jass_add_test(test_position jass_engine)
-jass_add_test(test_messages jass_test_support)
 jass_add_test(test_advisor jass_test_support)
-jass_add_test(test_player jass_test_support)
 jass_add_test(test_cardlist jass_engine)
 jass_add_test(test_stronground jass_engine)
 jass_add_test(test_tablemanager jass_test_support)

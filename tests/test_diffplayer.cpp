@@ -10,10 +10,11 @@
 
 #include "BlockText.h"
 #include "CardNames.h"
+#include "DiffMessage.h"
 #include "DiffPlayer.h"
 #include "DiffRandomPlayer.h"
+#include "MoMessage.h"
 #include "RecordingListener.h"
-#include "SchieberMessage.h"
 #include "diffGame.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include "AdvisorManager.h"
 #include "CardNames.h"
 #include "MoComputerPlayer.h"
+#include "MoMessage.h"
 #include "MoTableManager.h"
 #include "RandomGenerator.h"
-#include "SchieberMessage.h"
 
 using namespace cardnames;
 

@@ -7,10 +7,11 @@
 
 #include "BlockText.h"
 #include "CardNames.h"
+#include "DiffMessage.h"
+#include "MoMessage.h"
 #include "MoPlayer.h"
 #include "MoScript.h"
 #include "RecordingListener.h"
-#include "SchieberMessage.h"
 
 using namespace cardnames;
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "DiffMessage.h"
+#include "MoMessage.h"
 #include "RecordingListener.h"
 #include "SchieberMessage.h"
 #include "ScriptedSeat.h"

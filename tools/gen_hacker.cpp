@@ -24,10 +24,10 @@
 #include <vector>
 
 #include "DiffJasserAdapter.h"
+#include "DiffMessage.h"
 #include "DiffTableManager.h"
 #include "HackerFactory.h"
 #include "HackerJasser.h"
-#include "SchieberMessage.h"
 #include "diffRules.h"
 #include "diffState.h"
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "MoGame.h"
+#include "MoMessage.h"
 #include "RandomGenerator.h"
-#include "SchieberMessage.h"
 
 inline jsHand moHand(std::initializer_list<int> cards) {
     jsHand h;
