@@ -46,3 +46,17 @@ const StoreEntry* Store::get(int64_t key) const {
     JASS_ASSERT(entries[max].key == key);
     return &entries[max];
 }
+
+namespace {
+
+StoreSet bound = {colourTrumpStores, topDownStores, bottomUpStores, runStores, &discardStore};
+
+} // namespace
+
+const StoreSet& boundStores() {
+    return bound;
+}
+
+void bindStores(const StoreSet& set) {
+    bound = set;
+}

@@ -25,8 +25,16 @@ target_compile_definitions(gen_hacker PRIVATE JASS_GEN_HACKER_MAIN)
 target_link_libraries(gen_hacker PRIVATE jass_diff)
 
 # Writes StoreTables*.cpp from rounds of the computer seats, LeadTables.cpp and, on request,
-# DiffBase/HackerTables.cpp. It defines the store table symbols itself (over the tables it fills),
-# so the archive members with the compiled-in store tables are never linked.
+# DiffBase/HackerTables.cpp. The seats read the tables it fills through bindStores.
 add_executable(gen_store tools/gen_store.cpp tools/gen_leadtables.cpp tools/gen_hacker.cpp)
 target_include_directories(gen_store PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tools)
 target_link_libraries(gen_store PRIVATE jass_schieber_ai jass_diff)
+
+# The committed lead tables are what the generator writes.
+jass_add_test(test_generated_tables)
+if(JASS_BUILD_TESTS)
+    target_sources(test_generated_tables PRIVATE tools/gen_leadtables.cpp)
+    target_include_directories(test_generated_tables PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tools)
+    target_compile_definitions(test_generated_tables PRIVATE
+        JASS_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}" JASS_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
+endif()
