@@ -10,10 +10,6 @@ namespace {
 
 constexpr int lastTrickBonus = 5;
 
-bool inRange(int64_t value, int64_t low, int64_t high) {
-    return value >= low && value <= high;
-}
-
 int knownCall(int call) {
     return isValidDiffCall(call) ? call : 0;
 }

@@ -3,6 +3,8 @@
 // The shared vocabulary: cards, colours, ranks, trump kinds, seats and teams.
 // All values are plain ints; -1 means none.
 
+#include <cstdint>
+
 using jsCard = int;   // 0..35: colour * 9 + rank
 using jsColor = int;  // 0..3
 using jsRank = int;   // 0..8: six .. Ace
@@ -72,3 +74,8 @@ constexpr bool jsIsColorTrump(int t) { return t >= 0 && t <= jsMaxColor; }
 constexpr jsPlayer jsNextPlayer(jsPlayer p) { return p < 0 ? jsNoPlayer : (p + 1) % 4; }
 constexpr jsPlayer jsPartnerOf(jsPlayer p) { return p < 0 ? jsNoPlayer : (p + 2) % 4; }
 constexpr jsTeam jsTeamOf(jsPlayer p) { return p < 0 ? jsNoTeam : p % 2; }
+
+// low <= value <= high.
+constexpr bool inRange(int64_t value, int64_t low, int64_t high) {
+    return value >= low && value <= high;
+}

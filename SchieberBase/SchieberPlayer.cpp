@@ -5,10 +5,6 @@
 
 namespace {
 
-bool inRange(int value, int low, int high) {
-    return value >= low && value <= high;
-}
-
 // A Sidi call as the referee sends it: a bid with its trump kind, or a pass or
 // double without one.
 bool isSidiCall(int trump, int points) {

@@ -10,10 +10,6 @@ bool isLoneStoeck(const jsSuits& suits) {
     return suits.numSuits == 1 && jsIsCard(suits.suits[0].from) && suits.suits[0].length == 2;
 }
 
-bool inRange(int value, int low, int high) {
-    return value >= low && value <= high;
-}
-
 int handCards(const jsHand& hand) {
     return hand.getNumCards();
 }

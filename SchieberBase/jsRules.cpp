@@ -28,10 +28,6 @@ void setCoiffeur(jsRules& rules, int gameType) {
     rules.gameType = gameType;
 }
 
-bool inRange(int value, int low, int high) {
-    return value >= low && value <= high;
-}
-
 } // namespace
 
 void jsRules::init() {
