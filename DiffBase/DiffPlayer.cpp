@@ -120,7 +120,7 @@ void DiffPlayer::send(const SchieberMessage& msg) {
 }
 
 void DiffPlayer::submitCall(int call) {
-    JASS_ASSERT(0 <= call && call <= 157);
+    JASS_ASSERT(0 <= call && call <= jsPointsPerRound);
     send(SchieberMessageNotifyCall(mPlayer, call));
 }
 

@@ -500,8 +500,8 @@ TEST(DiffPlayerDeathTest, ProgrammingErrorsOfTheSeat) {
     RecordingListener table;
     ScriptedDiffSeat seat;
     seat.setTable(&table, 0);
-    EXPECT_DEATH(seat.submitCall(158), "0 <= call && call <= 157");
-    EXPECT_DEATH(seat.submitCall(-1), "0 <= call && call <= 157");
+    EXPECT_DEATH(seat.submitCall(158), "0 <= call && call <= jsPointsPerRound");
+    EXPECT_DEATH(seat.submitCall(-1), "0 <= call && call <= jsPointsPerRound");
 
     BareDiffSeat bare;
     bare.setTable(&table, 0);
