@@ -26,6 +26,8 @@ add_library(jass_schieber_ai STATIC
     SchieberComputerPlayer/Trumper.h
     SchieberComputerPlayer/TrumperSidi.cpp
 )
+# Its folder is the engine's too (the round-state model and the card lists live there).
+target_include_directories(jass_schieber_ai PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/SchieberComputerPlayer)
 target_link_libraries(jass_schieber_ai PUBLIC jass_engine jass_store_tables)
 
 jass_add_test(test_conventions jass_schieber_ai)
