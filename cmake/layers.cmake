@@ -20,4 +20,6 @@ if(JASS_BUILD_TESTS)
              COMMAND ${JASS_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/tests/check_layers.py
                      ${CMAKE_BINARY_DIR}/layers.txt ${CMAKE_CURRENT_SOURCE_DIR}
                      ${JASS_LAYER_FOLDERS})
+    add_test(NAME layering_check_cases
+             COMMAND ${JASS_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/tests/check_layers_test.py)
 endif()

@@ -58,6 +58,9 @@ def check(layers, root, folders):
         by_name.setdefault(os.path.basename(f), []).append(f)
 
     for folder in folders:
+        if not os.path.isdir(os.path.join(root, folder)):
+            faults.append(f"{folder} is not a folder")
+            continue
         for entry in sorted(os.listdir(os.path.join(root, folder))):
             path = os.path.normpath(os.path.join(root, folder, entry))
             if entry.endswith((".h", ".cpp")) and path not in owner:
