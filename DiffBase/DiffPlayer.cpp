@@ -1,15 +1,7 @@
 #include "DiffPlayer.h"
 
+#include "DiffMessage.h"
 #include "JassAssert.h"
-#include "SchieberMessage.h"
-
-namespace {
-
-template <class T> const T& as(const SchieberMessage& msg) {
-    return static_cast<const T&>(msg);
-}
-
-} // namespace
 
 DiffPlayer::DiffPlayer(int kind) : Player(kind) {
     mGame.reset();
@@ -128,7 +120,7 @@ void DiffPlayer::send(const SchieberMessage& msg) {
 }
 
 void DiffPlayer::submitCall(int call) {
-    JASS_ASSERT(0 <= call && call <= 157);
+    JASS_ASSERT(0 <= call && call <= jsPointsPerRound);
     send(SchieberMessageNotifyCall(mPlayer, call));
 }
 

@@ -4,14 +4,10 @@
 
 #include <cstdio>
 
+#include "DiffMessage.h"
 #include "JassAssert.h"
-#include "SchieberMessage.h"
 
 namespace {
-
-template <class T> const T& as(const SchieberMessage& msg) {
-    return static_cast<const T&>(msg);
-}
 
 // A seat's answer that the intake drops is worth a line while debugging: a
 // game that waits for ever is never silent.

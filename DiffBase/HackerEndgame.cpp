@@ -7,7 +7,6 @@
 namespace {
 
 constexpr int kMinPlayed = 28;
-constexpr int kLastTrickBonus = 5;
 constexpr double kNoValue = 10000.0;
 
 bool isTrumpCard(int c) {
@@ -57,7 +56,7 @@ double ninthTrick(const Endgame& e, int q) {
     const int lead = e.hand[q].cards[0];
     bool wins = q == e.player || (colorOf(o) == colorOf(lead) && o > lead) ||
                 (isTrumpCard(o) && !isTrumpCard(lead));
-    int64_t points = diffCardPoints[o] + kLastTrickBonus;
+    int64_t points = diffCardPoints[o] + jsLastTrickBonus;
     for (int s = 0; s < e.numPlayers; s++) {
         if (s == e.player) continue;
         const int c = e.hand[s].cards[0];
@@ -89,7 +88,7 @@ double h_endgame_search(Endgame& e, int p, int i) {
         s.fBestPlayer = p;
         // The lead of the ninth trick carries the last-trick bonus (the
         // shortcut below normally settles that trick first).
-        s.fTrickPoints = diffCardPoints[c] + (s.fNumPlayed > 32 ? kLastTrickBonus : 0);
+        s.fTrickPoints = diffCardPoints[c] + (s.fNumPlayed > 32 ? jsLastTrickBonus : 0);
     } else {
         const bool higher = colorOf(c) == colorOf(s.fBestCard) && c > s.fBestCard;
         if (higher || (isTrumpCard(c) && !isTrumpCard(s.fBestCard))) {

@@ -13,7 +13,6 @@ namespace {
 
 constexpr int64_t M = 1000000; // one point, or one trick, in the tables' unit
 constexpr int kEndgameFrom = 28;
-constexpr int kLastTrickBonus = 5;
 constexpr int64_t kPow3[jsNumRanks] = {1, 3, 9, 27, 81, 243, 729, 2187, 6561};
 constexpr int kTrumpMarker = 512;
 constexpr int kAllOut = 19682; // every digit 2

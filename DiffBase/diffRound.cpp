@@ -8,12 +8,6 @@
 
 namespace {
 
-constexpr int lastTrickBonus = 5;
-
-bool inRange(int64_t value, int64_t low, int64_t high) {
-    return value >= low && value <= high;
-}
-
 int knownCall(int call) {
     return isValidDiffCall(call) ? call : 0;
 }
@@ -46,11 +40,13 @@ int diffExactBonus(const diffRules& rules, int call, int points) {
 }
 
 int diffPenalty(const diffRules& rules, const int calls[jsNumPlayers], jsPlayer firstPlayer,
-                jsPlayer player, int points, bool wonTrick) {
+                jsPlayer player, int points, bool wonTrick, bool complete) {
     JASS_ASSERT(jsIsPlayer(player));
     const int call = calls[player];
-    return distance(points, call) - diffCallBonus(rules, calls, firstPlayer, player) -
-           diffNullTrickBonus(rules, call, wonTrick) - diffExactBonus(rules, call, points);
+    const int penalty = distance(points, call) - diffCallBonus(rules, calls, firstPlayer, player);
+    if (!complete) return penalty;
+    return penalty - diffNullTrickBonus(rules, call, wonTrick) -
+           diffExactBonus(rules, call, points);
 }
 
 diffRound::diffRound() {
@@ -134,7 +130,7 @@ void diffRound::endTrick(bool addPoints) {
     trickWinner[index] = winner;
     if (addPoints)
         points[winner] +=
-            trick.getPoints(trump) + (numTricks >= jsNumTricksPerRound ? lastTrickBonus : 0);
+            trick.getPoints(trump) + (numTricks >= jsNumTricksPerRound ? jsLastTrickBonus : 0);
 }
 
 bool diffRound::canStartNewTrick() const {
@@ -210,7 +206,7 @@ void diffRound::truncate(const GamePosition& position) {
         const jsPlayer w = trickWinner[i];
         if (!jsIsPlayer(w) || !tricks[i].isComplete()) continue;
         points[w] +=
-            tricks[i].getPoints(trump) + (i == jsNumTricksPerRound - 1 ? lastTrickBonus : 0);
+            tricks[i].getPoints(trump) + (i == jsNumTricksPerRound - 1 ? jsLastTrickBonus : 0);
     }
 }
 
@@ -247,8 +243,10 @@ int diffRound::exactBonusOf(jsPlayer player, const diffRules& rules) const {
 
 int diffRound::penaltyOf(jsPlayer player, const diffRules& rules) const {
     JASS_ASSERT(jsIsPlayer(player));
-    return distance(points[player], call[player]) - callBonusOf(player, rules) -
-           nullTrickBonusOf(player, rules) - exactBonusOf(player, rules);
+    const jsPlayer first = numTricks > 0 ? tricks[0].firstPlayer : jsNoPlayer;
+    const bool complete = isComplete();
+    return diffPenalty(rules, call, first, player, points[player], complete && wonTrick(player),
+                       complete);
 }
 
 jsTrick diffRound::getTrick(int i) const {

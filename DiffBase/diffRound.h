@@ -39,9 +39,10 @@ int diffNullTrickBonus(const diffRules& rules, int call, bool wonTrick);
 // bonus for a call equal to the points (a 0 with 0 points included).
 int diffExactBonus(const diffRules& rules, int call, int points);
 // |points - call| less the three bonuses (an unknown call counts 0); negative
-// when the bonuses exceed the distance.
+// when the bonuses exceed the distance. Before the round is complete only the
+// call bonus counts.
 int diffPenalty(const diffRules& rules, const int calls[jsNumPlayers], jsPlayer firstPlayer,
-                jsPlayer player, int points, bool wonTrick);
+                jsPlayer player, int points, bool wonTrick, bool complete = true);
 
 // One Differenzler round, in absolute cards. The operations assert their
 // preconditions; the can...() queries let a seat fed from outside ignore a

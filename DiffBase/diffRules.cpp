@@ -4,14 +4,6 @@
 #include "TextFileReader.h"
 #include "TextFileWriter.h"
 
-namespace {
-
-bool inRange(int value, int low, int high) {
-    return value >= low && value <= high;
-}
-
-} // namespace
-
 void diffRules::init(int n) {
     setNumPlayers(n);
     bonus = 0;

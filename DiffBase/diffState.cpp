@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr int lastTrickBonus = 5;
-
 constexpr bool isTrump(int card) {
     return card <= diffTrumpUnder;
 }
@@ -90,7 +88,7 @@ void diffState::playCard(int seat, int card) {
         fBestCard = card;
         fBestPlayer = seat;
         // The lead of the ninth trick carries the last-trick bonus.
-        fTrickPoints = diffCardPoints[card] + (k > 31 ? lastTrickBonus : 0);
+        fTrickPoints = diffCardPoints[card] + (k > 31 ? jsLastTrickBonus : 0);
     } else {
         const bool higher = colorOf(card) == colorOf(fBestCard) && card > fBestCard;
         if (higher || (isTrump(card) && !isTrump(fBestCard))) {

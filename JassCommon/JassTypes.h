@@ -3,6 +3,8 @@
 // The shared vocabulary: cards, colours, ranks, trump kinds, seats and teams.
 // All values are plain ints; -1 means none.
 
+#include <cstdint>
+
 using jsCard = int;   // 0..35: colour * 9 + rank
 using jsColor = int;  // 0..3
 using jsRank = int;   // 0..8: six .. Ace
@@ -32,7 +34,7 @@ constexpr int jsNumRanks = 9;
 constexpr int jsSix = 0;
 constexpr int jsSeven = 1;
 constexpr int jsEight = 2;
-constexpr int jsNine = 3;  // the Nell when its colour is trump
+constexpr int jsNine = 3; // the Nell when its colour is trump
 constexpr int jsTen = 4;
 constexpr int jsUnder = 5; // the Bauer when its colour is trump
 constexpr int jsOber = 6;
@@ -61,14 +63,40 @@ constexpr int jsMaxTrumpPlus = 9;
 constexpr int jsNumTrumpKinds = 10;
 
 constexpr int jsMaxRounds = 100;
-constexpr int jsPointsPerRound = 157;
+constexpr int jsCardPointsPerRound = 152; // the card points of the 36 cards, any trump kind
+constexpr int jsLastTrickBonus = 5;       // the usual bonus of the last trick
+constexpr int jsPointsPerRound = jsCardPointsPerRound + jsLastTrickBonus; // 157
+constexpr int jsSidiMaxBid = 257; // the highest Sidi bid: a match
 
-constexpr jsColor jsColorOf(jsCard c) { return c < 0 ? jsNoColor : c / 9; }
-constexpr jsRank jsRankOf(jsCard c) { return c < 0 ? jsNoRank : c % 9; }
-constexpr jsCard jsCardOf(jsColor color, jsRank rank) { return color * 9 + rank; }
-constexpr bool jsIsCard(int c) { return c >= jsMinCard && c <= jsMaxCard; }
-constexpr bool jsIsPlayer(int p) { return p >= jsMinPlayer && p <= jsMaxPlayer; }
-constexpr bool jsIsColorTrump(int t) { return t >= 0 && t <= jsMaxColor; }
-constexpr jsPlayer jsNextPlayer(jsPlayer p) { return p < 0 ? jsNoPlayer : (p + 1) % 4; }
-constexpr jsPlayer jsPartnerOf(jsPlayer p) { return p < 0 ? jsNoPlayer : (p + 2) % 4; }
-constexpr jsTeam jsTeamOf(jsPlayer p) { return p < 0 ? jsNoTeam : p % 2; }
+constexpr jsColor jsColorOf(jsCard c) {
+    return c < 0 ? jsNoColor : c / 9;
+}
+constexpr jsRank jsRankOf(jsCard c) {
+    return c < 0 ? jsNoRank : c % 9;
+}
+constexpr jsCard jsCardOf(jsColor color, jsRank rank) {
+    return color * 9 + rank;
+}
+constexpr bool jsIsCard(int c) {
+    return c >= jsMinCard && c <= jsMaxCard;
+}
+constexpr bool jsIsPlayer(int p) {
+    return p >= jsMinPlayer && p <= jsMaxPlayer;
+}
+constexpr bool jsIsColorTrump(int t) {
+    return t >= 0 && t <= jsMaxColor;
+}
+constexpr jsPlayer jsNextPlayer(jsPlayer p) {
+    return p < 0 ? jsNoPlayer : (p + 1) % 4;
+}
+constexpr jsPlayer jsPartnerOf(jsPlayer p) {
+    return p < 0 ? jsNoPlayer : (p + 2) % 4;
+}
+constexpr jsTeam jsTeamOf(jsPlayer p) {
+    return p < 0 ? jsNoTeam : p % 2;
+}
+
+// low <= value <= high.
+constexpr bool inRange(int64_t value, int64_t low, int64_t high) {
+    return value >= low && value <= high;
+}

@@ -7,10 +7,6 @@
 
 namespace {
 
-bool inRange(int value, int low, int high) {
-    return value >= low && value <= high;
-}
-
 // The answer of the read operations for a record without a round.
 const MoRound& emptyRound() {
     static const MoRound round;

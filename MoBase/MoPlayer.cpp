@@ -1,16 +1,8 @@
 #include "MoPlayer.h"
 
 #include "JassAssert.h"
-#include "SchieberMessage.h"
+#include "MoMessage.h"
 #include "jsRules.h"
-
-namespace {
-
-template <class T> const T& as(const SchieberMessage& msg) {
-    return static_cast<const T&>(msg);
-}
-
-} // namespace
 
 void MoPlayer::handleSchieberMessage(const SchieberMessage* msg, int /*player*/) {
     if (msg == nullptr) return;

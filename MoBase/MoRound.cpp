@@ -6,10 +6,6 @@
 
 namespace {
 
-bool inRange(int value, int low, int high) {
-    return value >= low && value <= high;
-}
-
 // The colour of the first card in tricks 0..last that did not follow; -1 when
 // every card so far followed. The scan stops at the first trick without a
 // lead card and, within a trick, at its first empty place.

@@ -6,10 +6,6 @@
 
 namespace {
 
-bool inRange(int value, int low, int high) {
-    return value >= low && value <= high;
-}
-
 // Entries of the row and four lists in the block; the row of nine stays out.
 constexpr int blockListSize = 9;
 

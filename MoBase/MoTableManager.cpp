@@ -3,13 +3,9 @@
 #include <cstdio>
 
 #include "JassAssert.h"
-#include "SchieberMessage.h"
+#include "MoMessage.h"
 
 namespace {
-
-template <class T> const T& as(const SchieberMessage& msg) {
-    return static_cast<const T&>(msg);
-}
 
 constexpr int maxShownSuits = 4;
 

@@ -1,10 +1,5 @@
 #include "SchieberMessage.h"
 
-#define JASS_MESSAGE_CLONE(Class)                                                                  \
-    std::unique_ptr<SchieberMessage> Class::clone() const {                                        \
-        return std::make_unique<Class>(*this);                                                     \
-    }
-
 JASS_MESSAGE_CLONE(SchieberMessageNotifyNewGame)
 JASS_MESSAGE_CLONE(SchieberMessageNotifyNewRound)
 JASS_MESSAGE_CLONE(SchieberMessageNotifyDeal)
@@ -20,21 +15,3 @@ JASS_MESSAGE_CLONE(SchieberMessageNotifyEndTrick)
 JASS_MESSAGE_CLONE(SchieberMessageNotifyEndRound)
 JASS_MESSAGE_CLONE(SchieberMessageNotifyWin)
 JASS_MESSAGE_CLONE(SchieberMessageNotifyEndGame)
-JASS_MESSAGE_CLONE(SchieberMessageNotifyDiffNewGame)
-JASS_MESSAGE_CLONE(SchieberMessageNotifyDiffDeal)
-JASS_MESSAGE_CLONE(SchieberMessageRequestCall)
-JASS_MESSAGE_CLONE(SchieberMessageNotifyCall)
-JASS_MESSAGE_CLONE(SchieberMessageNotifyDiffEndRound)
-JASS_MESSAGE_CLONE(SchieberMessageNotifyMoNewGame)
-JASS_MESSAGE_CLONE(SchieberMessageNotifyMoEndRound)
-
-#undef JASS_MESSAGE_CLONE
-
-SchieberMessageNotifyDiffEndRound::SchieberMessageNotifyDiffEndRound(
-    const int (&calls)[jsNumPlayers], const int (&diffs)[jsNumPlayers])
-    : SchieberMessage(notifyDiffEndRound) {
-    for (int p = 0; p < jsNumPlayers; p++) {
-        call[p] = calls[p];
-        diff[p] = diffs[p];
-    }
-}

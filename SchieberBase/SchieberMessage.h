@@ -3,8 +3,6 @@
 #include <memory>
 
 #include "JassTypes.h"
-#include "MoRules.h"
-#include "diffRules.h"
 #include "jsHand.h"
 #include "jsRules.h"
 #include "jsSuit.h"
@@ -55,6 +53,17 @@ protected:
     explicit SchieberMessage(SchieberMessageType t) : type(t) {}
     SchieberMessage(const SchieberMessage&) = default;
 };
+
+// The message as the class its type names; the caller has checked the type.
+template <class T> const T& as(const SchieberMessage& msg) {
+    return static_cast<const T&>(msg);
+}
+
+// Defines Class::clone.
+#define JASS_MESSAGE_CLONE(Class)                                                                  \
+    std::unique_ptr<SchieberMessage> Class::clone() const {                                        \
+        return std::make_unique<Class>(*this);                                                     \
+    }
 
 struct SchieberMessageNotifyNewGame : SchieberMessage {
     int firstPlayer = jsNoPlayer;
@@ -174,66 +183,5 @@ struct SchieberMessageNotifyWin : SchieberMessage {
 
 struct SchieberMessageNotifyEndGame : SchieberMessage {
     SchieberMessageNotifyEndGame() : SchieberMessage(notifyEndGame) {}
-    std::unique_ptr<SchieberMessage> clone() const override;
-};
-
-struct SchieberMessageNotifyDiffNewGame : SchieberMessage {
-    int firstPlayer = jsNoPlayer;
-    diffRules rules;
-
-    SchieberMessageNotifyDiffNewGame() : SchieberMessage(notifyDiffNewGame) {}
-    SchieberMessageNotifyDiffNewGame(int firstPlayer, const diffRules& rules)
-        : SchieberMessage(notifyDiffNewGame), firstPlayer(firstPlayer), rules(rules) {}
-    std::unique_ptr<SchieberMessage> clone() const override;
-};
-
-struct SchieberMessageNotifyDiffDeal : SchieberMessage {
-    int player = jsNoPlayer;
-    jsHand hand;
-    int trump = jsNoTrump;
-
-    SchieberMessageNotifyDiffDeal() : SchieberMessage(notifyDiffDeal) { hand.clear(); }
-    SchieberMessageNotifyDiffDeal(int player, const jsHand& hand, int trump)
-        : SchieberMessage(notifyDiffDeal), player(player), hand(hand), trump(trump) {}
-    std::unique_ptr<SchieberMessage> clone() const override;
-};
-
-struct SchieberMessageRequestCall : SchieberMessage {
-    SchieberMessageRequestCall() : SchieberMessage(requestCall) {}
-    std::unique_ptr<SchieberMessage> clone() const override;
-};
-
-struct SchieberMessageNotifyCall : SchieberMessage {
-    int player = jsNoPlayer;
-    int call = -1; // 0..157
-
-    SchieberMessageNotifyCall() : SchieberMessage(notifyCall) {}
-    SchieberMessageNotifyCall(int player, int call)
-        : SchieberMessage(notifyCall), player(player), call(call) {}
-    std::unique_ptr<SchieberMessage> clone() const override;
-};
-
-struct SchieberMessageNotifyDiffEndRound : SchieberMessage {
-    int call[jsNumPlayers] = {-1, -1, -1, -1};
-    int diff[jsNumPlayers] = {0, 0, 0, 0}; // each seat's penalty in the round
-
-    SchieberMessageNotifyDiffEndRound() : SchieberMessage(notifyDiffEndRound) {}
-    SchieberMessageNotifyDiffEndRound(const int (&call)[jsNumPlayers],
-                                      const int (&diff)[jsNumPlayers]);
-    std::unique_ptr<SchieberMessage> clone() const override;
-};
-
-struct SchieberMessageNotifyMoNewGame : SchieberMessage {
-    int firstPlayer = jsNoPlayer;
-    MoRules rules;
-
-    SchieberMessageNotifyMoNewGame() : SchieberMessage(notifyMoNewGame) {}
-    SchieberMessageNotifyMoNewGame(int firstPlayer, const MoRules& rules)
-        : SchieberMessage(notifyMoNewGame), firstPlayer(firstPlayer), rules(rules) {}
-    std::unique_ptr<SchieberMessage> clone() const override;
-};
-
-struct SchieberMessageNotifyMoEndRound : SchieberMessage {
-    SchieberMessageNotifyMoEndRound() : SchieberMessage(notifyMoEndRound) {}
     std::unique_ptr<SchieberMessage> clone() const override;
 };

@@ -5,14 +5,6 @@
 
 namespace {
 
-bool inRange(int value, int low, int high) {
-    return value >= low && value <= high;
-}
-
-template <class T> const T& as(const SchieberMessage& msg) {
-    return static_cast<const T&>(msg);
-}
-
 // A Sidi call as the referee sends it: a bid with its trump kind, or a pass or
 // double without one.
 bool isSidiCall(int trump, int points) {

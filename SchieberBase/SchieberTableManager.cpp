@@ -12,14 +12,6 @@ constexpr int noAnswer = -2;
 constexpr int sidiRaise = 10; // a Sidi bid is at least this much above the contract
 constexpr int sidiVoidPasses = 4;
 
-bool inRange(int value, int low, int high) {
-    return value >= low && value <= high;
-}
-
-template <class T> const T& as(const SchieberMessage& msg) {
-    return static_cast<const T&>(msg);
-}
-
 // Does a Coiffeur variant admit the trump kind?
 bool variantFits(int variant, jsTrump trump) {
     if (inRange(variant, 0, jsTrumpBottomUp)) return trump == variant;

@@ -368,12 +368,9 @@ int jsGame::endTrick(bool book) {
     else if (round.trump != jsNoTrump)
         factor = rules.trumpFactor[round.trump];
 
-    int result = trick.getPoints(round.trump);
-    if (round.numTricks >= jsNumTricksPerRound) {
-        result += rules.lastTrickBonus;
-        if (round.numTricksOfTeam(team) == jsNumTricksPerRound) result += rules.matchBonus;
-    }
-    result *= factor;
+    const bool last = round.numTricks >= jsNumTricksPerRound;
+    const bool match = last && round.numTricksOfTeam(team) == jsNumTricksPerRound;
+    const int result = jsTrickValue(rules, trick.getPoints(round.trump), last, match) * factor;
     if (!book) return result;
 
     const int variant = round.coiffeurVariant;

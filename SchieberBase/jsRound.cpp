@@ -10,10 +10,6 @@ bool isLoneStoeck(const jsSuits& suits) {
     return suits.numSuits == 1 && jsIsCard(suits.suits[0].from) && suits.suits[0].length == 2;
 }
 
-bool inRange(int value, int low, int high) {
-    return value >= low && value <= high;
-}
-
 int handCards(const jsHand& hand) {
     return hand.getNumCards();
 }
@@ -145,9 +141,9 @@ void jsRound::getPoints(int suitPoints[2], int trickPoints[2], int& factor, cons
         jsPlayer winner = getWinner(tricks[i], trump, i);
         JASS_ASSERT(jsMinPlayer <= winner && winner <= jsMaxPlayer);
         jsTeam team = jsTeamOf(winner);
-        trickPoints[team] += tricks[i].getPoints(trump);
-        if (i == jsNumTricksPerRound - 1) trickPoints[team] += rules.lastTrickBonus;
-        if (++taken[team] == jsNumTricksPerRound) trickPoints[team] += rules.matchBonus;
+        const bool match = ++taken[team] == jsNumTricksPerRound;
+        trickPoints[team] +=
+            jsTrickValue(rules, tricks[i].getPoints(trump), i == jsNumTricksPerRound - 1, match);
     }
     factor = trump == jsNoTrump ? 1 : rules.trumpFactor[trump];
 }

@@ -12,7 +12,6 @@ class TextFileWriter;
 
 constexpr int jsMaxCoiffeurVariants = 10;
 constexpr int jsMaxSidiCalls = 20;
-constexpr int jsSidiMaxBid = 257;
 constexpr int jsSidiPass = 997;
 constexpr int jsSidiDouble = 998;
 

@@ -9,9 +9,6 @@
 
 namespace {
 
-// Card points dealt in one round, whatever the trump kind.
-constexpr int cardPointsPerRound = 152;
-
 void setFactors(jsRules& rules, const int (&factors)[jsNumTrumpKinds]) {
     for (int i = 0; i < jsNumTrumpKinds; i++) rules.trumpFactor[i] = factors[i];
 }
@@ -22,14 +19,10 @@ void setCoiffeur(jsRules& rules, int gameType) {
     setFactors(rules, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     rules.velmora = true;
     rules.SuitRules::init(false);
-    rules.lastTrickBonus = 5;
+    rules.lastTrickBonus = jsLastTrickBonus;
     rules.matchBonus = 0;
     rules.skipLastRound = false;
     rules.gameType = gameType;
-}
-
-bool inRange(int value, int low, int high) {
-    return value >= low && value <= high;
 }
 
 } // namespace
@@ -40,7 +33,7 @@ void jsRules::init() {
     setFactors(*this, {1, 1, 2, 2, 3, 3, 0, 0, 0, 0});
     velmora = true;
     SuitRules::init(true);
-    lastTrickBonus = 5;
+    lastTrickBonus = jsLastTrickBonus;
     matchBonus = 100;
     skipLastRound = false;
     gameType = jsGameTypeSchieber;
@@ -80,8 +73,8 @@ int jsRules::maxWinPoints() const {
     for (int f : trumpFactor)
         if (f > 0 && (factor == 0 || f < factor)) factor = f;
     // Some team takes half of 100 rounds, each worth (152 + lastTrickBonus) * the least factor.
-    int64_t points =
-        int64_t(jsMaxRounds) * (cardPointsPerRound + int64_t(lastTrickBonus)) * factor / jsNumTeams;
+    int64_t points = int64_t(jsMaxRounds) * (jsCardPointsPerRound + int64_t(lastTrickBonus)) *
+                     factor / jsNumTeams;
     if (points < 0) return 0;
     return points > INT_MAX ? INT_MAX : int(points);
 }
@@ -159,4 +152,12 @@ bool jsRules::read(TextFileReader& reader) {
             reader.readInt(gameType);
     }
     return false;
+}
+
+int jsTrickBonus(const jsRules& rules, bool lastTrick, bool match) {
+    return (lastTrick ? rules.lastTrickBonus : 0) + (match ? rules.matchBonus : 0);
+}
+
+int jsTrickValue(const jsRules& rules, int cardPoints, bool lastTrick, bool match) {
+    return cardPoints + jsTrickBonus(rules, lastTrick, match);
 }

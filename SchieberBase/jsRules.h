@@ -53,3 +53,9 @@ struct jsRules : SuitRules {
     void write(TextFileWriter& writer, int indent) const;
     bool read(TextFileReader& reader);
 };
+
+// What a trick brings the team that takes it beside its card points, before the round's factor:
+// the last-trick bonus on the last trick, the match bonus when the team took every trick.
+int jsTrickBonus(const jsRules& rules, bool lastTrick, bool match);
+// The trick's value: its card points and its bonus.
+int jsTrickValue(const jsRules& rules, int cardPoints, bool lastTrick, bool match);

@@ -10,6 +10,16 @@
 // stronger card.
 constexpr int kTrumpJack = 8; // the trump Under
 constexpr int kTrumpNell = 7; // the trump nine
+constexpr int kTrumpAce = 6;
+constexpr int kTrumpKing = 5;
+constexpr int kTrumpOber = 4;
+constexpr int kTrumpTen = 3;
+// The ranks of any other colour by their place in the order of play: the highest (the Ace, or
+// the six bottom-up), the next two, and the lowest.
+constexpr int kTopRank = 8;
+constexpr int kSecondRank = 7;
+constexpr int kThirdRank = 6;
+constexpr int kBottomRank = 0;
 
 // trump 0..9, card 0..35.
 int toTrumpNumbering(jsCard card, jsTrump trump);

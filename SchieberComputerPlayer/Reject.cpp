@@ -19,7 +19,7 @@ bool isGusti(jsTrump t) {
 }
 
 double discardMean(int trick, int code) {
-    return discardStore.get(colourCodeKey(trick, code))->mean();
+    return boundStores().discard->get(colourCodeKey(trick, code))->mean();
 }
 
 // One colour seen from the seat: the cards still out from the highest down, which are the

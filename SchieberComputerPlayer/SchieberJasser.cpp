@@ -12,7 +12,6 @@ namespace {
 constexpr uint64_t kSeedModulus = 100000001;
 // Cards from this count on are neither learned from nor mixed into the seed.
 constexpr int kLastLearnedCard = 32;
-constexpr int kSidiMatch = 257;
 
 constexpr uint8_t bitOf(jsPlayer seat) {
     return uint8_t(1u << seat);
@@ -361,7 +360,7 @@ int SchieberJasser::pickEquivalent(int card, int direction) {
         if (!mine(c)) break;
         consider(c);
     }
-    for (int c = card - 1; c >= jsCardOf(colour, 0); --c) {
+    for (int c = card - 1; c >= jsCardOf(colour, kBottomRank); --c) {
         if (played(c)) continue;
         if (!mine(c)) break;
         consider(c);
@@ -408,7 +407,7 @@ void SchieberJasser::discard(Reason why, double smear) {
     const jsTeam team = jsTeamOf(me);
     if (round->fNumPlayed > 20 && !round->trickTaken[team] && round->rules->matchBonus >= 100)
         smear *= 0.5;
-    if (round->isSidi() && sidiContract() == kSidiMatch && smear < 50) {
+    if (round->isSidi() && sidiContract() == jsSidiMaxBid && smear < 50) {
         const jsTeam defenders = ourGame ? 1 - team : team;
         if (!round->trickTaken[defenders]) smear /= 1000;
     }

@@ -10,48 +10,6 @@
 
 namespace {
 
-// Trumps in the trump numbering (the Nell and the Under are in CardList.h).
-constexpr int kTrumpTen = 3;
-constexpr int kTrumpOber = 4;
-constexpr int kTrumpKing = 5;
-constexpr int kTrumpAce = 6;
-
-constexpr int kSidiMatch = 257;
-
-constexpr Reason rsStayLow = 28;
-constexpr Reason rsThrowAway = 29;
-constexpr Reason rsAceHome = 30;
-constexpr Reason rsOnlyTwo = 31;
-constexpr Reason rsTrumpTheAce = 32;
-constexpr Reason rsTakeWithBock = 33;
-constexpr Reason rsConfuse = 34;
-constexpr Reason rsSmearPartnerTrumps = 35;
-constexpr Reason rsSmearAhead = 36;
-constexpr Reason rsNobodyElse = 37;
-constexpr Reason rsSecondHighest = 38;
-constexpr Reason rsKingSignal = 40;
-constexpr Reason rsTakeOver = 41;
-constexpr Reason rsOurColour = 42;
-constexpr Reason rsMatch = 43;
-constexpr Reason rsLastTrumps = 44;
-constexpr Reason rsCannotTakeDiscard = 45;
-constexpr Reason rsCannotTakeSmear = 46;
-constexpr Reason rsCannotTake3 = 47;
-constexpr Reason rsHighestCard = 48;
-constexpr Reason rsBind = 49;
-constexpr Reason rsSafeTrick = 50;
-constexpr Reason rsKingLeft = 51;
-constexpr Reason rsKeepKing = 52;
-constexpr Reason rsPartnersTrick = 53;
-constexpr Reason rsTrump3 = 54;
-constexpr Reason rsSaveTrump3 = 55;
-constexpr Reason rsCannotTake4 = 56; // 57 when every card beats
-constexpr Reason rsTakeNoTrump4 = 58;
-constexpr Reason rsTrump4 = 59;
-constexpr Reason rsSaveTrump4 = 60;
-constexpr Reason rsSmear4 = 61;
-constexpr Reason rsKeepAce = 62;
-
 bool mineIn(const JasserState& s, int card) {
     return s.mayHaveCard[card] == s.mySet;
 }
@@ -295,9 +253,9 @@ void SchieberJasser::tryOnlyTwo2() {
     const int lead = r.fTrickCard;
     if (jsRankOf(lead) == jsMaxRank) return;
     const jsColor colour = jsColorOf(lead);
-    const int r8 = jsCardOf(colour, 8);
-    const int r7 = jsCardOf(colour, 7);
-    const int r6 = jsCardOf(colour, 6);
+    const int r8 = jsCardOf(colour, kTopRank);
+    const int r7 = jsCardOf(colour, kSecondRank);
+    const int r6 = jsCardOf(colour, kThirdRank);
     const bool b = ((seed >> 12) & 1) != 0;
 
     if ((seed & 1) != 0 && mine(r7) && mine(r6)) {
@@ -326,8 +284,8 @@ void SchieberJasser::tryOnlyTwo2() {
                 break;
             }
         }
-        int below = jsCardOf(colour, 0);
-        for (int c = lead - 1; c >= jsCardOf(colour, 0); --c) {
+        int below = jsCardOf(colour, kBottomRank);
+        for (int c = lead - 1; c >= jsCardOf(colour, kBottomRank); --c) {
             if (!played(c)) {
                 below = c;
                 break;
@@ -407,7 +365,7 @@ void SchieberJasser::tryTakeBock2() {
     int numOut = 0;
     int firstOwn = 0; // own cards out from the top before the first card of another seat
     bool allMine = true;
-    for (int c = r8; c >= jsCardOf(colour, 0); --c) {
+    for (int c = r8; c >= jsCardOf(colour, kBottomRank); --c) {
         if (played(c)) continue;
         ++numOut;
         if (!mine(c)) allMine = false;
@@ -438,7 +396,7 @@ void SchieberJasser::tryTakeBock2() {
             const int contract = sidiContract();
             const int target = ourGame ? contract : 158 - contract;
             const int own = r.fPointsPlayedRound[jsTeamOf(me)];
-            if ((own < target || contract == kSidiMatch) &&
+            if ((own < target || contract == jsSidiMaxBid) &&
                 points(top) + r.fTrickPoints >= target - own)
                 take = true;
         }
@@ -511,9 +469,10 @@ void SchieberJasser::tryKingSignal3() {
     const bool bockAgreement =
         r.shifted ? conventions->shiftedStartWithBock : conventions->unshiftedStartWithBock;
     if (r.fNumPlayed == 2 && !bockAgreement && jsRankOf(best) == jsMaxRank) {
-        if (mine(jsCardOf(colour, 7))) choose(jsCardOf(colour, 7), rsKingSignal);
+        if (mine(jsCardOf(colour, kSecondRank)))
+            choose(jsCardOf(colour, kSecondRank), rsKingSignal);
     } else if (r.fNumPlayed == 6 && jsRankOf(best) == 7 && played(jsCardOf(colour, jsMaxRank))) {
-        if (mine(jsCardOf(colour, 6))) choose(jsCardOf(colour, 6), rsKingSignal);
+        if (mine(jsCardOf(colour, kThirdRank))) choose(jsCardOf(colour, kThirdRank), rsKingSignal);
     }
 }
 
@@ -527,7 +486,7 @@ void SchieberJasser::tryOurColour3() {
         if (mayHaveCard[jsCardOf(colour, rank)] == partnerSet) ++partners;
     if (numMine[colour] < 2 || partners < 1) return;
     choose(partners < numMine[colour] ? lowestOwn(*this, colour, 0) : highestOwn(*this, colour, 0),
-           rsOurColour);
+           rsOurColourThird);
 }
 
 void SchieberJasser::tryFirstTrickSidi3() {
@@ -535,7 +494,7 @@ void SchieberJasser::tryFirstTrickSidi3() {
     if (r.fNumPlayed != 2 || !r.isTrumpRound()) return;
     const int first = r.cardHistory(0);
     if (first == kTrumpNell || first == kTrumpJack) return;
-    if (!isTrump(r, first) && !(sidiContract() == kSidiMatch && jsRankOf(first) < jsMaxRank))
+    if (!isTrump(r, first) && !(sidiContract() == jsSidiMaxBid && jsRankOf(first) < jsMaxRank))
         return;
     const int best = r.fTrickCard;
     int x = highestOwn(*this, 0, 0);
@@ -557,7 +516,7 @@ void SchieberJasser::tryTakeOver3() {
 
 void SchieberJasser::tryMatch3() {
     const StrongRound& r = *round;
-    if (trickIndex(r) == 0 && !(r.isSidi() && sidiContract() == kSidiMatch)) return;
+    if (trickIndex(r) == 0 && !(r.isSidi() && sidiContract() == jsSidiMaxBid)) return;
     if (numTrumpsMine == 0 || !r.isTrumpRound() || r.fTrickColor == 0 || !ourGame) return;
     if (r.trickTaken[1 - jsTeamOf(me)]) return;
     for (int c = 0; c <= kTrumpJack; ++c)
@@ -578,7 +537,7 @@ void SchieberJasser::tryMatch3() {
         return;
     }
     if (numTrumpsMine == 1 && countSureTricks() <= 1 && r.fNumPlayed <= 20 &&
-        sidiContract() != kSidiMatch)
+        sidiContract() != jsSidiMaxBid)
         return;
     const int top = highestOut(*this, jsColorOf(best), jsRankOf(best) + 1);
     if (top == jsNoCard) {
@@ -594,7 +553,7 @@ void SchieberJasser::tryHighestCard3() {
     const int best = r.fTrickCard;
     if (isTrump(r, best) || jsRankOf(best) == jsMaxRank) return;
     const jsColor colour = jsColorOf(best);
-    const int r8 = jsCardOf(colour, 8);
+    const int r8 = jsCardOf(colour, kTopRank);
     if (!r.isTrumpRound() && r.fNumPlayed == 2 && jsRankOf(best) == 7 &&
         r.fTrickOwner == myPartner && mine(r8)) {
         discard(rsKeepKing, 1.0);
@@ -609,8 +568,8 @@ void SchieberJasser::tryHighestCard3() {
         }
     }
     if (!othersHoldTrumps(*this) && r.fNumPlayed > 19 && !isVoid[prevPlayer][r.fTrickColor]) {
-        const int r6 = jsCardOf(colour, 6);
-        if (mine(r8) && mine(r6) && !played(jsCardOf(colour, 7))) {
+        const int r6 = jsCardOf(colour, kThirdRank);
+        if (mine(r8) && mine(r6) && !played(jsCardOf(colour, kSecondRank))) {
             choose(r6, rsKingLeft);
             return;
         }
@@ -665,7 +624,7 @@ void SchieberJasser::tryCanTakeTrump34() {
     int limit = bit14 ? 9 : 10;
     if (numTrumpsMine == 1 && mine(kTrumpJack) && numFatOut > 2)
         limit = (bit14 ? 16 : 17) + (r.fNumPlayed < 12 ? 4 : 0);
-    if (fourth && r.isSidi() && sidiContract() == kSidiMatch && !r.trickTaken[jsTeamOf(me)])
+    if (fourth && r.isSidi() && sidiContract() == jsSidiMaxBid && !r.trickTaken[jsTeamOf(me)])
         limit = 0;
 
     bool side = false;
@@ -749,12 +708,12 @@ void SchieberJasser::tryMustOrCannot4(bool allBeat) {
     const bool partnerOwns = r.fTrickOwner == myPartner;
     double smear = partnerOwns || allBeat ? 1.0 : -1.0;
     if (partnerHasNoTrump()) smear *= 100.0;
-    discard(rsCannotTake4 + (allBeat ? 1 : 0), smear);
+    discard(allBeat ? rsMustTake4 : rsCannotTake4, smear);
     if (allBeat || partnerOwns || cardToPlay == jsNoCard) return;
     // Keep the six as the partner's signal when the King can go.
     const jsColor colour = r.fTrickColor;
-    const int r6 = jsCardOf(colour, 6);
-    const int r7 = jsCardOf(colour, 7);
+    const int r6 = jsCardOf(colour, kThirdRank);
+    const int r7 = jsCardOf(colour, kSecondRank);
     if (jsRankOf(r.fTrickCard) == jsMaxRank && cardToPlay == r6 && isSideColour(r, colour) &&
         mine(r7) && r.fNumPlayed <= 27 && isVoid[myPartner][colour])
         cardToPlay = r7;

@@ -16,9 +16,6 @@ constexpr uint8_t bitOf(jsPlayer seat) {
     return uint8_t(1u << seat);
 }
 
-constexpr int kTrumpTen = 3;
-constexpr int kTrumpOber = 4;
-constexpr int kTrumpAce = 6;
 constexpr int kGustiTurn = 20;             // the order of a Gusti round turns after this card
 constexpr int kSchieberVariantOpener = 27; // natural card whose holder opens the first round
 
@@ -306,7 +303,7 @@ void SchieberJasser::inferFromFollow(jsPlayer seat, int card) {
     const int o = ownTeam ? 1 : -1;
     const int value = points(card) * o;
     const jsColor colour = jsColorOf(card);
-    const int bottom = jsCardOf(colour, 0);
+    const int bottom = jsCardOf(colour, kBottomRank);
     const jsTrump kind = round->fTrump;
     const bool turning = isSlalom(kind) || (isGusti(kind) && round->fNumPlayed < kGustiTurn);
     const int lower = turning && card > bottom ? card - 1 : bottom;

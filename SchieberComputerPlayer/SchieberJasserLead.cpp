@@ -9,32 +9,7 @@
 
 namespace {
 
-constexpr Reason rsStrongestTrump = 4;
-constexpr Reason rsShowLoneUnder = 5;
-constexpr Reason rsUnderSecond = 6;
-constexpr Reason rsAceThird = 7;
-constexpr Reason rsNoTrumpHeld = 9;
-constexpr Reason rsLastTrump = 10;
-constexpr Reason rsPullTrumps = 11;
-constexpr Reason rsLowOpening = 14;
-constexpr Reason rsAceOverPartner = 15;
-constexpr Reason rsTrumpForAce = 16;
-constexpr Reason rsWall = 18;
-constexpr Reason rsOutsideWall = 19;
-constexpr Reason rsFinishWall = 20;
-constexpr Reason rsOurColour = 21;
-constexpr Reason rsOnlyMine = 22;
-constexpr Reason rsBock = 23;
-constexpr Reason rsPartnersBock = 24;
-constexpr Reason rsReturnColour = 25;
-constexpr Reason rsBestColourLow = 26;
-constexpr Reason rsOnlyTrumps = 27;
-
-constexpr int kSidiMatch = 257;
 constexpr long kNoScore = -100000000;
-constexpr int kTrumpTen = 3;
-constexpr int kTrumpKing = 5;
-constexpr int kTrumpAce = 6;
 
 bool bockAgreement(const StrongRound& round, const Conventions& conventions) {
     return round.shifted ? conventions.shiftedStartWithBock : conventions.unshiftedStartWithBock;
@@ -151,7 +126,7 @@ void SchieberJasser::tryTrumpsOnly1() {
 void SchieberJasser::TryPullTrumps() {
     if (!round->isTrumpRound()) return;
     const int others = numTrumpsOut - numTrumpsMine;
-    if (round->isSidi() && sidiContract() == kSidiMatch) return;
+    if (round->isSidi() && sidiContract() == jsSidiMaxBid) return;
     if (others <= 0 || numTrumpsMine == 0) return;
     const bool partnerUnder = isPartners(*this, kTrumpJack);
     const int t = topOut(*this, 0, partnerUnder ? kTrumpNell : kTrumpJack);
@@ -341,7 +316,7 @@ void SchieberJasser::tryNoTrump1() {
             ++above;
             if ((mayHaveCard[c] & partnerSet) == 0) ++h;
         }
-        for (int c = jsCardOf(colour, jsMaxRank); c >= jsCardOf(colour, 0); --c) {
+        for (int c = jsCardOf(colour, jsMaxRank); c >= jsCardOf(colour, kBottomRank); --c) {
             if (played(c)) continue;
             if (mine(c) || (mayHaveCard[c] & partnerSet) != 0) break;
             ++d;
@@ -357,7 +332,7 @@ void SchieberJasser::tryNoTrump1() {
             w = 3800000 + R + 10 * t;
             why = rsOnlyMine;
         } else if (allPartner && seedBit(seed, 6) && !othersHoldTrumps) {
-            why = rsOurColour;
+            why = rsOurColourLead;
             if (t == 1) {
                 card = hi;
                 w = bock ? 3900000 : 2900000;
@@ -372,7 +347,7 @@ void SchieberJasser::tryNoTrump1() {
                 card = t < k ? hi : pickEquivalentUp(lo, +1);
             }
         } else if (allPartner) {
-            why = rsOurColour;
+            why = rsOurColourLead;
             if (k == t && bock) {
                 card = lo;
                 w = 6000000 + R + 10 * t;
@@ -433,7 +408,7 @@ void SchieberJasser::tryNoTrump1() {
                 const int cheap = cheapestOwnBelow(*this, *round, colour, jsRankOf(hi));
                 if (cheap != jsNoCard) card = cheap;
             }
-            const int r7 = jsCardOf(colour, 7);
+            const int r7 = jsCardOf(colour, kSecondRank);
             if (bottomUpNow(*round) && mine(r7) && mine(r7 - 1)) card = r7;
             if (!p || colour == firstDiscard[myPartner] || colour == wantColour[prevPlayer] ||
                 colour == wantColour[nextPlayer])
@@ -541,7 +516,8 @@ void SchieberJasser::tryStartNotrump1() {
     const int numPlayed = round->fNumPlayed;
 
     for (jsColor colour = 0; colour < jsNumColors; ++colour)
-        if (isPartners(*this, jsCardOf(colour, 8)) && isPartners(*this, jsCardOf(colour, 7)))
+        if (isPartners(*this, jsCardOf(colour, kTopRank)) &&
+            isPartners(*this, jsCardOf(colour, kSecondRank)))
             return;
     for (jsColor colour = 0; colour < jsNumColors; ++colour) {
         const int ace = jsCardOf(colour, jsMaxRank);
@@ -560,8 +536,8 @@ void SchieberJasser::tryStartNotrump1() {
         for (jsRank r = 0; r <= jsMaxRank; ++r)
             if (mine(jsCardOf(colour, r))) H |= 1 << r;
         if (H == 512) continue;
-        const int r7 = jsCardOf(colour, 7);
-        const int r6 = jsCardOf(colour, 6);
+        const int r7 = jsCardOf(colour, kSecondRank);
+        const int r6 = jsCardOf(colour, kThirdRank);
         const double tieBreak = double((uint64_t(colour) + seed) % 4) / 10000;
         double v = lowLeadValue[H - 512] + tieBreak;
         if (round->shifted) {
@@ -574,7 +550,7 @@ void SchieberJasser::tryStartNotrump1() {
             !(played(r7) && played(r6)))
             v -= 10;
         if (colour == wantColour[myPartner]) v += 1;
-        if (!weakAllowed && !mine(jsCardOf(colour, 8)) && !mine(r7)) v -= 200;
+        if (!weakAllowed && !mine(jsCardOf(colour, kTopRank)) && !mine(r7)) v -= 200;
         if (isPartners(*this, r7) && isPartners(*this, r6)) v += 1000;
         const bool kingAndOneLow =
             H == 641 || H == 642 || H == 644 || H == 648 || H == 656 || H == 672;

@@ -64,7 +64,7 @@ void SchieberJasser::trySlalom1() {
 
         SlalomLead lead = {kStart, jsNoCard, rsNoReason};
         if (k == 0) {
-            lead = {3000000 + t, ownTop, 22};
+            lead = {3000000 + t, ownTop, rsOnlyMine};
         } else if (othersTop < ownTop) {
             const long base = ownLowest < othersLowest ? 4991000 : 5001000;
             lead = {100L * m - 10L * k + t - 10L * belowMine + base, pickEquivalent(ownTop, +1),
@@ -72,11 +72,11 @@ void SchieberJasser::trySlalom1() {
         } else {
             const int w = m < 3 ? ownLowest : ownSecond;
             if (mayHaveCard[othersTop] == partnerSet) {
-                lead = {2000000, pickEquivalentUp(w, +1), 24};
+                lead = {2000000, pickEquivalentUp(w, +1), rsPartnersBock};
             } else if (partnerMay && c == wantColour[myPartner]) {
-                lead = {1000000, w, 25};
+                lead = {1000000, w, rsReturnColour};
             } else if (m == 1) {
-                lead = {kSingleton, jsNoCard, 26};
+                lead = {kSingleton, jsNoCard, rsBestColourLow};
             } else {
                 long e = t - 140L * k + 99;
                 if (c == wantColour[prevPlayer]) e -= 10000;
@@ -93,7 +93,7 @@ void SchieberJasser::trySlalom1() {
                 } else {
                     e -= 1000000;
                 }
-                lead = {e, ownSecond, 26};
+                lead = {e, ownSecond, rsBestColourLow};
             }
         }
         if (lead.value > best.value) best = lead;
@@ -112,5 +112,5 @@ void SchieberJasser::trySlalom2() {
     while (card > trickCard && played(card)) --card;
     if (!mine(card)) return;
     const int pick = pickEquivalent(card, +1);
-    choose(pick < trickCard ? card : pick, 39);
+    choose(pick < trickCard ? card : pick, rsSlalomBock);
 }

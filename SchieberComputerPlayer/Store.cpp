@@ -51,3 +51,17 @@ const StoreEntry* Store::find(int64_t key) const {
     }
     return entries[max].key == key ? &entries[max] : nullptr;
 }
+
+namespace {
+
+StoreSet bound = {colourTrumpStores, topDownStores, bottomUpStores, runStores, &discardStore};
+
+} // namespace
+
+const StoreSet& boundStores() {
+    return bound;
+}
+
+void bindStores(const StoreSet& set) {
+    bound = set;
+}

@@ -46,3 +46,15 @@ extern const Store bottomUpStores[2];    // distribution key, kind 5
 // Run key, kinds 6..9: kind - 6 without shift, kind - 2 after a shift.
 extern const Store runStores[8];
 extern const Store discardStore; // colour-code key
+
+// The tables the computer player reads: the compiled-in ones unless a generator binds the
+// tables it fills (same shapes as above).
+struct StoreSet {
+    const Store* colourTrump; // [2]
+    const Store* topDown;     // [2]
+    const Store* bottomUp;    // [2]
+    const Store* run;         // [8]
+    const Store* discard;
+};
+const StoreSet& boundStores();
+void bindStores(const StoreSet& set);

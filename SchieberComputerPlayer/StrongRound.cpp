@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int kRoundCardPoints = 152;
 constexpr int kLastTrickFirstCard = jsNumCards - 4;
 
 // Bit n stands for the card numbered n.
@@ -178,8 +177,9 @@ void StrongRound::doCard(jsPlayer seat, int card) {
         fTrickColor = jsColorOf(card);
         fTrickCard = card;
         fTrickOwner = seat;
-        fTrickPoints = cardPoints[card];
-        if (fNumPlayed - 1 == kLastTrickFirstCard) fTrickPoints += rules->lastTrickBonus;
+        // The trick's value so far: the last trick carries its bonus from its first card.
+        fTrickPoints =
+            cardPoints[card] + jsTrickBonus(*rules, fNumPlayed - 1 == kLastTrickFirstCard, false);
     } else {
         const bool higherSame = jsColorOf(card) == jsColorOf(fTrickCard) && card > fTrickCard;
         const bool trumps = trumpIsColour && fTrickCard >= 9 && card < 9;
@@ -203,8 +203,8 @@ void StrongRound::doCard(jsPlayer seat, int card) {
 
     fPlayerHistory[jsNumCards] = fTrickOwner;
     JASS_ASSERT(fPointsPlayedRound[0] + fPointsPlayedRound[1] ==
-                kRoundCardPoints + rules->lastTrickBonus);
-    if (!trickTaken[1 - team]) addPlayedPoints(team, rules->matchBonus);
+                jsCardPointsPerRound + rules->lastTrickBonus);
+    if (!trickTaken[1 - team]) addPlayedPoints(team, jsTrickBonus(*rules, false, true));
     if (!isCoiffeur()) return;
 
     const jsTeam chooser = jsTeamOf(fFirstPlayer);

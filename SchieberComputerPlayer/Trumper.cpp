@@ -23,7 +23,7 @@ constexpr double kNoShift = -100000.0;
 
 const StoreEntry* getEntrySlagu(const CardList& hand, int index, bool shifted) {
     JASS_ASSERT(0 <= index && index <= 3);
-    return runStores[shifted ? index + 4 : index].get(runKey(hand));
+    return boundStores().run[shifted ? index + 4 : index].get(runKey(hand));
 }
 
 bool holds(const CardList& hand, jsColor colour, jsRank rank) {
@@ -53,9 +53,10 @@ Trumper::~Trumper() = default;
 
 const StoreEntry* Trumper::getEntry(const CardList& hand, int kind, bool shifted) {
     const int s = shifted ? 1 : 0;
-    if (jsIsColorTrump(kind)) return colourTrumpStores[s].get(honoursKey(hand, kind));
-    if (kind == jsTrumpTopDown) return topDownStores[s].get(distributionKey(hand, false));
-    if (kind == jsTrumpBottomUp) return bottomUpStores[s].get(distributionKey(hand, true));
+    const StoreSet& stores = boundStores();
+    if (jsIsColorTrump(kind)) return stores.colourTrump[s].get(honoursKey(hand, kind));
+    if (kind == jsTrumpTopDown) return stores.topDown[s].get(distributionKey(hand, false));
+    if (kind == jsTrumpBottomUp) return stores.bottomUp[s].get(distributionKey(hand, true));
     return getEntrySlagu(hand, kind - jsTrumpSlalomTop, shifted);
 }
 

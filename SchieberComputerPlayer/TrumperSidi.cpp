@@ -31,7 +31,7 @@ struct Calls {
 
 int estimate(double m) {
     if (m > 180) return jsSidiMaxBid;
-    return std::min(10 * (int((m + 157) * 0.5 - 25) / 10), 150);
+    return std::min(10 * (int((m + jsPointsPerRound) * 0.5 - 25) / 10), 150);
 }
 
 // Values 151..256 are cut to 150; 257 (the match) stays.
@@ -62,7 +62,7 @@ int supportColour(int pb, int n, bool strong, bool raised) {
 void Trumper::selectSidiTrump(jsPlayer seat, const jsRound& round, const jsRules& rules,
                               int ta[3]) const {
     JASS_ASSERT(ta);
-    JASS_ASSERT(round.sidiContract <= 257);
+    JASS_ASSERT(round.sidiContract <= jsSidiMaxBid);
     JASS_ASSERT(jsIsPlayer(seat));
     ta[0] = jsNoTrump;
     ta[1] = -1;

@@ -5,9 +5,9 @@
 // last two tricks, card of the endgame search), timed inside the seats.
 // Prints the figures; the target (every decision under 5 ms) is not asserted.
 #include "DiffJasserAdapter.h"
+#include "DiffMessage.h"
 #include "DiffRandomPlayer.h"
 #include "DiffTableManager.h"
-#include "SchieberMessage.h"
 #include "diffRules.h"
 
 #include <chrono>

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CardList.h"
+#include "Hands.h"
 #include "jsHand.h"
 #include "jsRules.h"
 #include "jsTrick.h"
@@ -16,12 +17,6 @@ std::vector<int> sortedCards(const CardList& list) {
     std::vector<int> v(list.cards, list.cards + list.num);
     std::sort(v.begin(), v.end());
     return v;
-}
-
-CardList listOf(std::initializer_list<int> cards) {
-    CardList list;
-    for (int c : cards) addCard(list, c);
-    return list;
 }
 
 jsSuit row(jsCard from, int length) {
@@ -98,7 +93,7 @@ TEST(TrumpNumbering, NamedCards) {
 }
 
 TEST(CardList, TranslateAndReverse) {
-    const CardList natural = listOf({0, 5, 8, 14, 20, 23, 26, 31, 35});
+    const CardList natural = cardListOf({0, 5, 8, 14, 20, 23, 26, 31, 35});
     for (int t = 0; t < jsNumTrumpKinds; ++t) {
         SCOPED_TRACE(t);
         CardList list = natural;
@@ -117,7 +112,7 @@ TEST(CardList, TranslateAndReverse) {
         EXPECT_EQ(sortedCards(list), sortedCards(natural));
         EXPECT_EQ(list.cards[0], 0);
     }
-    CardList list = listOf({0, 8, 14});
+    CardList list = cardListOf({0, 8, 14});
     CardList::reverse(list);
     EXPECT_EQ(list.cards[0], 8);
     EXPECT_EQ(list.cards[1], 0);
@@ -175,7 +170,7 @@ TEST(CardList, AddAndContains) {
 }
 
 TEST(CardListDeath, LimitsAreAsserted) {
-    CardList full = listOf({0, 1, 2, 3, 4, 5, 6, 7, 8});
+    CardList full = cardListOf({0, 1, 2, 3, 4, 5, 6, 7, 8});
     EXPECT_DEATH(addCard(full, 9), "list.num < jsNumHandCards");
     CardList list;
     EXPECT_DEATH(addCard(list, 36), "jsIsCard");

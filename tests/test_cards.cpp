@@ -5,6 +5,7 @@
 
 #include "BlockText.h"
 #include "CardNames.h"
+#include "Hands.h"
 #include "jsHand.h"
 #include "jsTrick.h"
 
@@ -19,14 +20,6 @@ jsTrick makeTrick(int firstPlayer, std::initializer_list<int> cards) {
     int p = 0;
     for (int c : cards) trick.cards[p++] = c;
     return trick;
-}
-
-jsHand makeHand(std::initializer_list<int> cards) {
-    jsHand hand;
-    hand.clear();
-    int slot = 0;
-    for (int c : cards) hand.cards[slot++] = c;
-    return hand;
 }
 
 // ---- Winner and points ----
@@ -254,7 +247,7 @@ TEST(Hand, AddRemoveAndQueries) {
 }
 
 TEST(Hand, Sort) {
-    const jsHand hand = makeHand({X, RA, E6, X, L10, R6, EK, S9});
+    const jsHand hand = handOf({X, RA, E6, X, L10, R6, EK, S9});
     const int order[4] = {Schilte, Eichle, Schaelle, Rose};
 
     jsHand up = hand;
@@ -269,7 +262,7 @@ TEST(Hand, Sort) {
 }
 
 TEST(HandDeathTest, SortNeedsEveryColourOnce) {
-    jsHand hand = makeHand({1, 2, 3});
+    jsHand hand = handOf({1, 2, 3});
     const int twice[4] = {0, 1, 1, 3};
     EXPECT_DEATH(hand.sort(twice, true), "named");
     const int outside[4] = {0, 1, 2, 4};
@@ -277,7 +270,7 @@ TEST(HandDeathTest, SortNeedsEveryColourOnce) {
 }
 
 TEST(Hand, HasStoeck) {
-    const jsHand hand = makeHand({RO, RK, EO});
+    const jsHand hand = handOf({RO, RK, EO});
     EXPECT_TRUE(hand.hasStoeck(Rose));
     EXPECT_FALSE(hand.hasStoeck(Eichle));
     for (int trump : {jsNoTrump, 4, 5, 6, 7, 8, 9}) EXPECT_FALSE(hand.hasStoeck(trump)) << trump;

@@ -17,6 +17,7 @@
 #include "SchieberJasserAdapter.h"
 #include "SchieberMessage.h"
 #include "SchieberTableManager.h"
+#include "SeatedTable.h"
 #include "jsGame.h"
 #include "jsRules.h"
 #include "jsTrick.h"
@@ -63,24 +64,12 @@ struct Snapshot {
 };
 
 // A referee with four computer seats and a recording listener.
-struct ComputerTable {
-    SchieberTableManager referee;
-    std::unique_ptr<CheckedSeat> seats[jsNumPlayers];
-    RecordingListener listener;
-
-    ComputerTable() {
-        referee.reset(true);
-        for (int p = 0; p < jsNumPlayers; ++p) {
-            seats[p] = std::make_unique<CheckedSeat>();
-            referee.setPlayer(p, seats[p].get(), false);
-            seats[p]->setTable(&referee, p);
-        }
-        referee.addListener(&listener);
-    }
+struct ComputerTable : SeatedTable<SchieberTableManager, CheckedSeat> {
+    ComputerTable() : SeatedTable(0) {}
 
     Snapshot snapshot() const {
-        return {listener.size(), int(referee.getState()), referee.getActivePlayer(),
-                referee.getRound().fNumPlayed, referee.getRound().numRound};
+        return {listener.size(), int(referee->getState()), referee->getActivePlayer(),
+                referee->getRound().fNumPlayed, referee->getRound().numRound};
     }
 
     // Plays the game to its end. Every step must execute an answer: a step that moves nothing
@@ -88,14 +77,12 @@ struct ComputerTable {
     // the whole game. check runs after every step.
     void play(const jsRules& rules, int first, uint64_t seed,
               const std::function<void()>& check = nullptr) {
-        referee.reset(false);
-        listener.clear();
-        referee.setSeed(seed);
-        referee.startGame(rules, first);
-        for (int steps = 0; !referee.isFinished(); ++steps) {
+        clear();
+        start(rules, first, seed);
+        for (int steps = 0; !referee->isFinished(); ++steps) {
             ASSERT_LT(steps, 100000) << "the game does not end";
             const Snapshot before = snapshot();
-            referee.processMessages();
+            referee->processMessages();
             ASSERT_FALSE(snapshot() == before)
                 << "answer refused; last message: "
                 << describe(listener.size() ? listener.message(listener.size() - 1) : nullptr);
@@ -565,7 +552,7 @@ TEST(ComputerSeatStream, ModelComesBackAtTheNextDeal) {
     int cards = 0;
     injector.after = [&](const SchieberMessage& m) { return m.type == notifyCard && ++cards == 5; };
     injector.extra = std::make_unique<SchieberMessageNotifyEndRound>(-1);
-    SchieberTableManager& referee = table.referee;
+    SchieberTableManager& referee = *table.referee;
     referee.reset(true);
     for (int p = 0; p < 4; ++p) {
         referee.setPlayer(

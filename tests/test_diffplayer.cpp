@@ -10,10 +10,12 @@
 
 #include "BlockText.h"
 #include "CardNames.h"
+#include "DiffMessage.h"
 #include "DiffPlayer.h"
 #include "DiffRandomPlayer.h"
+#include "Hands.h"
+#include "MoMessage.h"
 #include "RecordingListener.h"
-#include "SchieberMessage.h"
 #include "diffGame.h"
 
 namespace {
@@ -23,18 +25,10 @@ using namespace cardnames;
 constexpr int kTrump = Schilte;
 
 // Every card c is dealt to seat c % 4.
-jsHand handOf(int seat) {
+jsHand dealtHand(int seat) {
     jsHand h;
     h.clear();
     for (int c = seat; c < 36; c += 4) h.addCard(c);
-    return h;
-}
-
-jsHand handWith(std::initializer_list<int> cards) {
-    jsHand h;
-    h.clear();
-    int i = 0;
-    for (int c : cards) h.cards[i++] = c;
     return h;
 }
 
@@ -116,7 +110,7 @@ protected:
         send(SchieberMessageNotifyNewRound());
         for (int i = 0; i < 4; i++) {
             const int p = (first + i) % 4;
-            send(SchieberMessageNotifyDiffDeal(p, handOf(p), kTrump));
+            send(SchieberMessageNotifyDiffDeal(p, dealtHand(p), kTrump));
         }
     }
     void callAll(int call) {
@@ -213,7 +207,7 @@ TEST_F(DiffSeatTest, RequestsReachTheSelectHooksInPlace) {
     ASSERT_EQ(table.size(), 2u);
     const auto* card = table.lastOf<SchieberMessageNotifyCard>(notifyCard);
     EXPECT_EQ(card->player, 0);
-    EXPECT_TRUE(handOf(0).containsCard(card->card));
+    EXPECT_TRUE(dealtHand(0).containsCard(card->card));
     EXPECT_EQ(table.seat(1), 0);
 }
 
@@ -277,7 +271,7 @@ struct BadCase {
 };
 
 std::vector<BadCase> badCases() {
-    const jsHand hand0 = handOf(0);
+    const jsHand hand0 = dealtHand(0);
     return {
         {"card before a game", Fresh, cardMsg(0, E6)},
         {"deal before a game", Fresh, dealMsg(0, hand0)},
@@ -296,13 +290,12 @@ std::vector<BadCase> badCases() {
         {"first player -1", Fresh, newGameMsg(-1, rulesOf(2, false))},
         // Seat 0 holds E6 E10 EA R9 RK S8 SO L7 LU.
         {"deal with a card twice", Dealt,
-         dealMsg(0, handWith({E6, E6, E10, EA, R9, RK, S8, SO, L7}))},
+         dealMsg(0, handOf({E6, E6, E10, EA, R9, RK, S8, SO, L7}))},
         {"deal with another seat's card", Dealt,
-         dealMsg(0, handWith({E7, E10, EA, R9, RK, S8, SO, L7, LU}))},
-        {"deal of eight cards", Dealt, dealMsg(0, handWith({E6, E10, EA, R9, RK, S8, SO, L7}))},
-        {"deal of ten cards", Dealt,
-         dealMsg(0, handWith({E6, E10, EA, R9, RK, S8, SO, L7, LU, E7}))},
-        {"deal with card 36", Dealt, dealMsg(0, handWith({E6, E10, EA, R9, RK, S8, SO, L7, 36}))},
+         dealMsg(0, handOf({E7, E10, EA, R9, RK, S8, SO, L7, LU}))},
+        {"deal of eight cards", Dealt, dealMsg(0, handOf({E6, E10, EA, R9, RK, S8, SO, L7}))},
+        {"deal of ten cards", Dealt, dealMsg(0, handOf({E6, E10, EA, R9, RK, S8, SO, L7, LU, E7}))},
+        {"deal with card 36", Dealt, dealMsg(0, handOf({E6, E10, EA, R9, RK, S8, SO, L7, 36}))},
         {"deal with trump -1", Dealt, dealMsg(0, hand0, -1)},
         {"deal with trump 4", Dealt, dealMsg(0, hand0, 4)},
         {"deal with another trump", Dealt, dealMsg(0, hand0, Rose)},
@@ -405,7 +398,7 @@ TEST_F(DiffSeatTest, HiddenCallOfAnotherSeatCountsFromItsMessage) {
     seat.setTable(&table, 1);
     send(SchieberMessageNotifyDiffNewGame(0, rulesOf(2, false)));
     send(SchieberMessageNotifyNewRound());
-    send(SchieberMessageNotifyDiffDeal(1, handOf(1), kTrump));
+    send(SchieberMessageNotifyDiffDeal(1, dealtHand(1), kTrump));
     send(SchieberMessageNotifyCall(1, 33));
     // Unknown hands: the cards of the others are taken as they come.
     for (int n = 0; n < 36; n++) {
@@ -439,7 +432,7 @@ TEST_F(DiffSeatTest, NewRoundAtTheStartKeepsOneRound) {
     send(SchieberMessageNotifyDiffNewGame(3, rulesOf(2, true)));
     send(SchieberMessageNotifyNewRound());
     EXPECT_EQ(game().numRounds, 1);
-    send(SchieberMessageNotifyDiffDeal(0, handOf(0), kTrump));
+    send(SchieberMessageNotifyDiffDeal(0, dealtHand(0), kTrump));
     EXPECT_EQ(game().rounds[0].DealtHands[0].getNumCards(), 9);
     EXPECT_EQ(game().hands[0].getNumCards(), 9);
     EXPECT_TRUE(game().rules.openCalls);
@@ -472,7 +465,7 @@ TEST(DiffRandomPlayer, APositionAlwaysGetsTheSameLegalAnswer) {
     for (int i = 0; i < 2; i++) seats[i]->setTable(&tables[i], 2);
     both(SchieberMessageNotifyDiffNewGame(2, rulesOf(1, false)));
     both(SchieberMessageNotifyNewRound());
-    for (int p = 0; p < 4; p++) both(SchieberMessageNotifyDiffDeal(p, handOf(p), kTrump));
+    for (int p = 0; p < 4; p++) both(SchieberMessageNotifyDiffDeal(p, dealtHand(p), kTrump));
     // Asked twice in the same position, each seat answers the same.
     both(SchieberMessageRequestCall());
     both(SchieberMessageRequestCall());
@@ -491,7 +484,7 @@ TEST(DiffRandomPlayer, APositionAlwaysGetsTheSameLegalAnswer) {
     EXPECT_EQ(c0->call, c1->call);
     const auto* d0 = static_cast<const SchieberMessageNotifyCard*>(tables[0].message(2));
     const auto* d1 = static_cast<const SchieberMessageNotifyCard*>(tables[1].message(3));
-    EXPECT_TRUE(handOf(2).containsCard(d0->card));
+    EXPECT_TRUE(dealtHand(2).containsCard(d0->card));
     EXPECT_EQ(d0->card, d1->card);
 }
 
@@ -507,14 +500,14 @@ TEST(DiffPlayerDeathTest, ProgrammingErrorsOfTheSeat) {
     RecordingListener table;
     ScriptedDiffSeat seat;
     seat.setTable(&table, 0);
-    EXPECT_DEATH(seat.submitCall(158), "0 <= call && call <= 157");
-    EXPECT_DEATH(seat.submitCall(-1), "0 <= call && call <= 157");
+    EXPECT_DEATH(seat.submitCall(158), "0 <= call && call <= jsPointsPerRound");
+    EXPECT_DEATH(seat.submitCall(-1), "0 <= call && call <= jsPointsPerRound");
 
     BareDiffSeat bare;
     bare.setTable(&table, 0);
     const SchieberMessageNotifyDiffNewGame start(0, rulesOf(1, false));
     const SchieberMessageNotifyNewRound round;
-    const SchieberMessageNotifyDiffDeal deal(0, handOf(0), kTrump);
+    const SchieberMessageNotifyDiffDeal deal(0, dealtHand(0), kTrump);
     bare.handleSchieberMessage(&start, 0);
     bare.handleSchieberMessage(&round, 0);
     bare.handleSchieberMessage(&deal, 0);

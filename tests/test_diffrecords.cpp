@@ -8,6 +8,7 @@
 #include "BlockText.h"
 #include "CardNames.h"
 #include "GamePosition.h"
+#include "Hands.h"
 #include "diffGame.h"
 
 using namespace cardnames;
@@ -125,14 +126,6 @@ jsCard firstCard(const jsHand& hand) {
     for (int c : hand.cards)
         if (c != jsNoCard) return c;
     return jsNoCard;
-}
-
-jsHand handOf(std::initializer_list<int> cards) {
-    jsHand h;
-    h.clear();
-    int i = 0;
-    for (int c : cards) h.cards[i++] = c;
-    return h;
 }
 
 } // namespace

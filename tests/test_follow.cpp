@@ -91,21 +91,21 @@ TEST(FollowSecondSeat, FixedPositions) {
     // clang-format off
     const Case cases[] = {
         {"unbeatable side Ace without a colour trump: the cheapest card",
-         jsTrumpTopDown, 1, 0, {R6, R10, RK, S6, S7, L6, L7, E6, E7}, {RA}, R6, 29},
+         jsTrumpTopDown, 1, 0, {R6, R10, RK, S6, S7, L6, L7, E6, E7}, {RA}, R6, rsThrowAway},
         {"unbeatable trump Nell: the cheapest trump",
-         0, 1, 0, {E6, EK, R6, R7, S6, S7, L6, L7, LA}, {E9}, E6, 29},
+         0, 1, 0, {E6, EK, R6, R7, S6, S7, L6, L7, LA}, {E9}, E6, rsThrowAway},
         {"a cheap smear for the partner does not stand: the six trumps the Ace",
-         0, 1, 0, {E6, R6, R7, S6, S7, S8, L6, L7, L8}, {RA}, E6, 32},
+         0, 1, 0, {E6, R6, R7, S6, S7, S8, L6, L7, L8}, {RA}, E6, rsTrumpTheAce},
         {"a smear worth ten stands",
-         0, 1, 0, {E6, R10, S6, S7, S8, L6, L7, L8, LA}, {RA}, R10, 35},
+         0, 1, 0, {E6, R10, S6, S7, S8, L6, L7, L8, LA}, {RA}, R10, rsSmearPartnerTrumps},
         {"the top two of the colour: the Bock takes",
-         0, 1, 0, {RA, RK, R7, S6, S7, S8, L6, L7, L8}, {R6}, RA, 33},
+         0, 1, 0, {RA, RK, R7, S6, S7, S8, L6, L7, L8}, {R6}, RA, rsTakeWithBock},
         // Seat 0 wins the first trick with the King; seats 2 and 3 showed no Rose.
         {"nobody else holds the colour: the lowest card above the lead",
          jsTrumpTopDown, 1, 0, {R8, R10, RA, S7, S8, L7, L8, E6, E7},
-         {RK, R8, S6, L6, R9}, R10, 37},
+         {RK, R8, S6, L6, R9}, R10, rsNobodyElse},
         {"early trick without a colour trump: smear ahead of the partner",
-         jsTrumpTopDown, 1, 0, {R7, R9, RK, S6, S7, L6, L7, E6, E7}, {R6}, R7, 36},
+         jsTrumpTopDown, 1, 0, {R7, R9, RK, S6, S7, L6, L7, E6, E7}, {R6}, R7, rsSmearAhead},
     };
     // clang-format on
     runCases(std::begin(cases), std::end(cases));
@@ -119,7 +119,7 @@ TEST(FollowSecondSeat, OnlyTwoTakesWithOneOfTheTopPairBySeedBit12) {
         t.setUp(jsTrumpTopDown, 1, 0, {RA, RK, S6, S7, S8, L6, L7, L8, E6}, {R9});
         const bool b = (t.seed() >> 12) & 1;
         EXPECT_EQ(t.request(), b ? RA : RK);
-        EXPECT_EQ(t.reason(), 31);
+        EXPECT_EQ(t.reason(), rsOnlyTwo);
         seen[b] = true;
     }
     EXPECT_TRUE(seen[0] && seen[1]);
@@ -134,7 +134,7 @@ TEST(FollowSecondSeat, ConfusionAfterTheUnderOpeningFollowsSeedBit5) {
         const bool bit5 = (t.seed() >> 5) & 1;
         // With the bit the Nell, else the cheaper Ace as a throw-away under the Under.
         EXPECT_EQ(t.request(), bit5 ? E9 : EA);
-        EXPECT_EQ(t.reason(), bit5 ? 34 : 29);
+        EXPECT_EQ(t.reason(), bit5 ? rsConfuse : rsThrowAway);
         seen[bit5] = true;
     }
     EXPECT_TRUE(seen[0] && seen[1]);
@@ -149,7 +149,7 @@ TEST(FollowSecondSeat, UndoneSmearLeavesNoTrace) {
     EXPECT_LT(t.round.cardPoints[t.brain->state().cardToPlay], 10);
     const uint64_t seed = t.seed();
     EXPECT_EQ(t.request(), E6);
-    EXPECT_EQ(t.reason(), 32);
+    EXPECT_EQ(t.reason(), rsTrumpTheAce);
     // Only the trump's equivalence draw moved the seed.
     EXPECT_EQ(t.seed(), (seed * 97 + 12345678) % 100000001);
 }
@@ -161,18 +161,18 @@ TEST(FollowThirdSeat, FixedPositions) {
     // clang-format off
     const Case cases[] = {
         {"an opponent's Ace the brain cannot beat: the cheapest card",
-         jsTrumpTopDown, 2, 0, {R7, R10, S6, S7, L6, L7, E6, E7, E8}, {R6, RA}, R7, 45},
+         jsTrumpTopDown, 2, 0, {R7, R10, S6, S7, L6, L7, E6, E7, E8}, {R6, RA}, R7, rsCannotTakeDiscard},
         {"the partner's Ace nobody can beat: smear",
-         jsTrumpTopDown, 2, 0, {R7, R10, S6, S7, L6, L7, E6, E7, E8}, {RA, R6}, R10, 46},
+         jsTrumpTopDown, 2, 0, {R7, R10, S6, S7, L6, L7, E6, E7, E8}, {RA, R6}, R10, rsCannotTakeSmear},
         {"the partner's Ace in the first trick: the King signal",
-         jsTrumpTopDown, 2, 0, {R7, RK, S6, S7, L6, L7, E6, E7, E8}, {RA, R6}, RK, 40},
+         jsTrumpTopDown, 2, 0, {R7, RK, S6, S7, L6, L7, E6, E7, E8}, {RA, R6}, RK, rsKingSignal},
         {"the highest card above the opponent's",
-         jsTrumpTopDown, 2, 0, {R7, R10, RK, S6, S7, L6, L7, E6, E7}, {R6, R9}, RK, 48},
+         jsTrumpTopDown, 2, 0, {R7, R10, RK, S6, S7, L6, L7, E6, E7}, {R6, R9}, RK, rsHighestCard},
         // Five trumps, the partner's game: the trumps take, the ten by the equivalence draw.
         {"last trumps: the dearest of the lowest run",
-         0, 2, 0, {E6, E7, E8, E10, EU, S6, S7, L6, L7}, {R6, R7}, E10, 44},
+         0, 2, 0, {E6, E7, E8, E10, EU, S6, S7, L6, L7}, {R6, R7}, E10, rsLastTrumps},
         {"a trick of five points is not worth a trump",
-         0, 2, 0, {E6, EK, EA, S6, S7, S8, L6, L7, L8}, {RU, RO}, L6, 55},
+         0, 2, 0, {E6, EK, EA, S6, S7, S8, L6, L7, L8}, {RU, RO}, L6, rsSaveTrump3},
     };
     // clang-format on
     runCases(std::begin(cases), std::end(cases));
@@ -185,7 +185,7 @@ TEST(FollowThirdSeat, BockAgreementSuppressesTheKingSignal) {
     t.brain->setConventions(&bock);
     t.setUp(jsTrumpTopDown, 2, 0, {R7, RK, S6, S7, L6, L7, E6, E7, E8}, {RA, R6});
     t.request();
-    EXPECT_EQ(t.reason(), 46);
+    EXPECT_EQ(t.reason(), rsCannotTakeSmear);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -196,21 +196,21 @@ TEST(FollowFourthSeat, FixedPositions) {
     const Case cases[] = {
         // The same cards give points into the own trick and none to the opponents.
         {"partner owns, no card beats",
-         jsTrumpTopDown, 3, 0, {R8, R9, S6, S7, L6, L7, E6, E7, E8}, {R6, R10, R7}, R8, 56},
+         jsTrumpTopDown, 3, 0, {R8, R9, S6, S7, L6, L7, E6, E7, E8}, {R6, R10, R7}, R8, rsCannotTake4},
         {"partner owns, every card beats",
-         jsTrumpTopDown, 3, 0, {RU, RO, RA, S6, S7, L6, L7, E6, E7}, {R6, R10, R7}, RO, 57},
+         jsTrumpTopDown, 3, 0, {RU, RO, RA, S6, S7, L6, L7, E6, E7}, {R6, R10, R7}, RO, rsMustTake4},
         {"partner owns, some cards beat: smear",
-         jsTrumpTopDown, 3, 0, {R8, RA, S6, S7, L6, L7, E6, E7, E8}, {R6, R10, R7}, R8, 61},
+         jsTrumpTopDown, 3, 0, {R8, RA, S6, S7, L6, L7, E6, E7, E8}, {R6, R10, R7}, R8, rsSmear4},
         {"opponent owns, every card beats",
-         jsTrumpTopDown, 3, 0, {RU, RO, RA, S6, S7, L6, L7, E6, E7}, {R6, R7, R10}, RO, 57},
+         jsTrumpTopDown, 3, 0, {RU, RO, RA, S6, S7, L6, L7, E6, E7}, {R6, R7, R10}, RO, rsMustTake4},
         {"opponent owns, no card beats",
-         jsTrumpTopDown, 3, 0, {R8, R9, S6, S7, L6, L7, E6, E7, E8}, {R6, R7, R10}, R9, 56},
+         jsTrumpTopDown, 3, 0, {R8, R9, S6, S7, L6, L7, E6, E7, E8}, {R6, R7, R10}, R9, rsCannotTake4},
         {"first trick, the Ace would take nothing: it stays in hand",
-         jsTrumpTopDown, 3, 0, {R8, RA, S6, S7, L6, L7, E6, E7, E8}, {R7, R6, R9}, R8, 62},
+         jsTrumpTopDown, 3, 0, {R8, RA, S6, S7, L6, L7, E6, E7, E8}, {R7, R6, R9}, R8, rsKeepAce},
         {"the trump ten takes the opponent's Ace",
-         0, 3, 0, {E6, E10, S6, S7, S8, SA, L6, L7, L8}, {R6, R7, RA}, E10, 59},
+         0, 3, 0, {E6, E10, S6, S7, S8, SA, L6, L7, L8}, {R6, R7, RA}, E10, rsTrump4},
         {"a trick worth nothing is not trumped",
-         0, 3, 0, {E6, E10, S6, S7, S8, SA, L6, L7, L8}, {R6, R7, R9}, L6, 60},
+         0, 3, 0, {E6, E10, S6, S7, S8, SA, L6, L7, L8}, {R6, R7, R9}, L6, rsSaveTrump4},
     };
     // clang-format on
     runCases(std::begin(cases), std::end(cases));
@@ -235,7 +235,7 @@ TEST(FollowFourthSeat, PartnerWithoutTrumpsGetsTheDearestWinner) {
         t.setUp(0, 3, 0, {L6, R8, RU, RK, S7, S8, L7, L8, LA},
                 {EU, c.partnerCard, E6, L6, R9, R6, R7});
         EXPECT_EQ(t.request(), c.card);
-        EXPECT_EQ(t.reason(), 58);
+        EXPECT_EQ(t.reason(), rsTakeNoTrump4);
     }
 }
 
@@ -315,11 +315,12 @@ bool fitsPosition(int position, Reason reason) {
     if (reason == rsNoChoice || reason == rsEqual) return true;
     switch (position) {
     case 1:
-        return (reason >= 28 && reason <= 39) || reason == 44;
+        return (reason >= rsStayLow && reason <= rsSlalomBock) || reason == rsLastTrumps;
     case 2:
-        return (reason >= 40 && reason <= 55) || reason == 59;
+        return (reason >= rsKingSignal && reason <= rsSaveTrump3) || reason == rsTrump4;
     case 3:
-        return reason == 34 || reason == 44 || (reason >= 56 && reason <= 62);
+        return reason == rsConfuse || reason == rsLastTrumps ||
+               (reason >= rsCannotTake4 && reason <= rsKeepAce);
     default:
         return true;
     }

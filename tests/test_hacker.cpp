@@ -8,12 +8,12 @@
 
 #include "DiffHarness.h"
 #include "DiffJasserAdapter.h"
+#include "DiffMessage.h"
 #include "DiffTableManager.h"
 #include "HackerEndgame.h"
 #include "HackerFactory.h"
 #include "HackerJasser.h"
 #include "RecordingListener.h"
-#include "SchieberMessage.h"
 #include "diffState.h"
 
 namespace {

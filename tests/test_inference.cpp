@@ -514,7 +514,8 @@ TEST(InferenceWeis, ShownWeisGivesItsCardsAndTheWantedColour) {
         t.show(1, {c.entry});
         for (jsCard x : c.given) EXPECT_EQ(t.may(x), bit(1)) << x;
         for (jsCard x : c.lost) EXPECT_EQ(t.may(x), bit(2) | bit(3)) << x;
-        EXPECT_EQ(t.st().wantColour[1], c.want < 0 ? -1 : jsColorOf(t.n(jsCardOf(c.want, 0))));
+        EXPECT_EQ(t.st().wantColour[1],
+                  c.want < 0 ? -1 : jsColorOf(t.n(jsCardOf(c.want, kBottomRank))));
         // The own cards of a four stay the brain's.
         EXPECT_EQ(t.may(E9), t.st().mySet);
         EXPECT_EQ(t.may(L9), t.st().mySet);

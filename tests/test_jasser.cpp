@@ -464,7 +464,7 @@ TEST(JasserHelpers, DiscardTakesTheRejectsCardWithoutAStep) {
     const JasserState& s = t.st();
     EXPECT_EQ(s.seed, seed);
     ASSERT_NE(s.cardToPlay, jsNoCard);
-    EXPECT_EQ(s.reason, 29);
+    EXPECT_EQ(s.reason, rsThrowAway);
     EXPECT_EQ(s.mayHaveCard[s.cardToPlay], s.mySet);
 }
 
@@ -477,18 +477,18 @@ TEST(JasserReasons, TextsAreFixed) {
         const char* text;
     };
     const Case cases[] = {
-        {0, ""},
-        {1, "keine Wahl"},
-        {2, "kommt nicht darauf an"},
-        {3, "zufaellig"},
-        {4, "1. staerksten Trumpf ausspielen"},
-        {27, "1. habe nur noch Truempfe"},
-        {28, "2. tief bleiben"},
-        {35, "2. vorschmieren, weil Partner Trumpf haben kann"},
-        {44, "234. Letzte Truempfe aufbrauchen"},
-        {56, "4. kann nicht stechen"},
-        {62, "4. As noch aufsparen"},
-        {63, "Suche"},
+        {rsNoReason, ""},
+        {rsNoChoice, "keine Wahl"},
+        {rsEqual, "kommt nicht darauf an"},
+        {rsRandom, "zufaellig"},
+        {rsStrongestTrump, "1. staerksten Trumpf ausspielen"},
+        {rsOnlyTrumps, "1. habe nur noch Truempfe"},
+        {rsStayLow, "2. tief bleiben"},
+        {rsSmearPartnerTrumps, "2. vorschmieren, weil Partner Trumpf haben kann"},
+        {rsLastTrumps, "234. Letzte Truempfe aufbrauchen"},
+        {rsCannotTake4, "4. kann nicht stechen"},
+        {rsKeepAce, "4. As noch aufsparen"},
+        {rsSearch, "Suche"},
     };
     for (const Case& c : cases) EXPECT_STREQ(reasonText[c.code], c.text) << c.code;
     for (int code = 1; code < kNumReasons; ++code) EXPECT_STRNE(reasonText[code], "") << code;

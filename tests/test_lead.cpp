@@ -113,20 +113,24 @@ TEST(LeadOpeningTrump, FollowsTheOpeningConvention) {
         Reason reason;
     };
     const Case cases[] = {
-        {"Under second, rule 1", {E6, EU, R7, R8, S7, S9, L6, L7, L8}, 1, E6, 6},
-        {"Under second, rule 2", {E6, EU, R7, R8, S7, S9, L6, L7, L8}, 2, E6, 6},
-        {"Under second, rule 0", {E6, EU, R7, R8, S7, S9, L6, L7, L8}, 0, EU, 4},
+        {"Under second, rule 1", {E6, EU, R7, R8, S7, S9, L6, L7, L8}, 1, E6, rsUnderSecond},
+        {"Under second, rule 2", {E6, EU, R7, R8, S7, S9, L6, L7, L8}, 2, E6, rsUnderSecond},
+        {"Under second, rule 0", {E6, EU, R7, R8, S7, S9, L6, L7, L8}, 0, EU, rsStrongestTrump},
         {"Under alone shows a side card below the ten",
          {EU, R6, R8, R10, RA, S7, SK, L9, LO},
          1,
          R8,
-         5},
-        {"Under alone, rule 0", {EU, R6, R8, R10, RA, S7, SK, L9, LO}, 0, EU, 4},
-        {"Ace third, rule 2", {E6, E10, EA, R7, R8, S7, S9, L6, L7}, 2, E6, 7},
-        {"Ace third, rule 1", {E6, E10, EA, R7, R8, S7, S9, L6, L7}, 1, EA, 4},
-        {"Nell third, rule 2", {E6, E10, E9, R7, R8, S7, S9, L6, L7}, 2, E9, 4},
-        {"no trump: the King under the side Ace", {RA, RK, R6, S6, S7, S8, L6, L7, L9}, 1, RK, 9},
-        {"no trump, lone side Ace", {RA, R6, S6, S7, S8, SK, L6, L7, L9}, 1, SK, 9},
+         rsShowLoneUnder},
+        {"Under alone, rule 0", {EU, R6, R8, R10, RA, S7, SK, L9, LO}, 0, EU, rsStrongestTrump},
+        {"Ace third, rule 2", {E6, E10, EA, R7, R8, S7, S9, L6, L7}, 2, E6, rsAceThird},
+        {"Ace third, rule 1", {E6, E10, EA, R7, R8, S7, S9, L6, L7}, 1, EA, rsStrongestTrump},
+        {"Nell third, rule 2", {E6, E10, E9, R7, R8, S7, S9, L6, L7}, 2, E9, rsStrongestTrump},
+        {"no trump: the King under the side Ace",
+         {RA, RK, R6, S6, S7, S8, L6, L7, L9},
+         1,
+         RK,
+         rsNoTrumpHeld},
+        {"no trump, lone side Ace", {RA, R6, S6, S7, S8, SK, L6, L7, L9}, 1, SK, rsNoTrumpHeld},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -166,7 +170,7 @@ TEST(LeadAfterFirstTrick, OnlyTrumpsLeft) {
         afterSchilteTrick(t, {E6, E7, E8, E10, EO, EK, EA, E9, SA}, SA);
         ASSERT_EQ(t.round.fTrickOwner, 0);
         EXPECT_EQ(t.lead(), E9);
-        EXPECT_EQ(t.reason(), 27);
+        EXPECT_EQ(t.reason(), rsOnlyTrumps);
     }
     {
         SCOPED_TRACE("the Under played: the cheapest of the run below the Nell");
@@ -175,7 +179,7 @@ TEST(LeadAfterFirstTrick, OnlyTrumpsLeft) {
         ASSERT_EQ(t.round.fTrickOwner, 0);
         const jsCard card = t.lead();
         EXPECT_TRUE(card == E6 || card == E7 || card == E8) << card;
-        EXPECT_EQ(t.reason(), 27);
+        EXPECT_EQ(t.reason(), rsOnlyTrumps);
     }
     {
         SCOPED_TRACE("endgame: the top trump even with side cards");
@@ -183,7 +187,7 @@ TEST(LeadAfterFirstTrick, OnlyTrumpsLeft) {
         afterSchilteTrick(t, {EU, E6, SA, R6, R7, R8, L6, L7, L8}, SA, true);
         ASSERT_TRUE(t.brain->state().endgame);
         EXPECT_EQ(t.lead(), EU);
-        EXPECT_EQ(t.reason(), 27);
+        EXPECT_EQ(t.reason(), rsOnlyTrumps);
     }
 }
 
@@ -199,7 +203,7 @@ TEST(LeadAfterFirstTrick, PullsTheLastTrumpThePartnerCannotHold) {
     t.play(0, EU);
     ASSERT_EQ(t.round.fTrickOwner, 0);
     EXPECT_EQ(t.lead(), E9);
-    EXPECT_EQ(t.reason(), 10);
+    EXPECT_EQ(t.reason(), rsLastTrump);
 }
 
 TEST(LeadAfterFirstTrick, SideColourLeads) {
@@ -208,7 +212,7 @@ TEST(LeadAfterFirstTrick, SideColourLeads) {
         LeadTable t;
         afterSchilteTrick(t, {RA, RK, R6, SA, S9, L9, L10, LU, L6}, SA);
         EXPECT_EQ(t.lead(), RA);
-        EXPECT_EQ(t.reason(), 23);
+        EXPECT_EQ(t.reason(), rsBock);
     }
     // Seat 1 leads the trump eight, the partner shows no trump, the brain takes with the Under
     // and keeps two small trumps: the Ace's lead gives way to a small trump unless the brain
@@ -230,10 +234,10 @@ TEST(LeadAfterFirstTrick, SideColourLeads) {
         const jsCard card = t.lead();
         if (!bit3 && !bit4) {
             EXPECT_EQ(card, E6);
-            EXPECT_EQ(t.reason(), 16);
+            EXPECT_EQ(t.reason(), rsTrumpForAce);
         } else if (bit3 && bit4) {
             EXPECT_TRUE(card == E6 || card == E7) << card;
-            EXPECT_EQ(t.reason(), 11);
+            EXPECT_EQ(t.reason(), rsPullTrumps);
         }
     }
     EXPECT_TRUE(seen[0] && seen[1]);
@@ -252,11 +256,11 @@ TEST(LeadNoColourTrump, FirstLeads) {
     const Case cases[] = {
         // Eight expected tricks with three Bock colours: the longest wall; the lone Schilte Ace
         // waits.
-        {"wall", {RA, RK, RO, RU, EA, EK, EO, SA, L6}, RA, 18},
+        {"wall", {RA, RK, RO, RU, EA, EK, EO, SA, L6}, RA, rsWall},
         // No Bock: the King's colour low, from King, ten, eight, six the eight.
-        {"low opening", {RK, R10, R8, R6, E7, E8, E9, S6, S7}, R8, 14},
+        {"low opening", {RK, R10, R8, R6, E7, E8, E9, S6, S7}, R8, rsLowOpening},
         // One Ace is too little for a wall; its colour is opened low, the weak Rose not.
-        {"Ace and six, no wall", {SA, S6, R6, R7, R8, R9, E7, E8, L10}, S6, 14},
+        {"Ace and six, no wall", {SA, S6, R6, R7, R8, R9, E7, E8, L10}, S6, rsLowOpening},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -282,10 +286,10 @@ TEST(LeadNoColourTrump, WallGoesOutsideOnceThePartnerDiscards) {
         Reason reason;
         jsCard others[3]; // seats 1..3
     } tricks[] = {
-        {EA, 19, {E7, E8, E9}},
-        {SA, 19, {S6, S7, S8}},
-        {RK, 20, {R8, L10, R9}},
-        {RO, 20, {R10, LU, RU}},
+        {EA, rsOutsideWall, {E7, E8, E9}},
+        {SA, rsOutsideWall, {S6, S7, S8}},
+        {RK, rsFinishWall, {R8, L10, R9}},
+        {RO, rsFinishWall, {R10, LU, RU}},
     };
     for (const auto& trick : tricks) {
         SCOPED_TRACE(trick.card);
@@ -306,7 +310,7 @@ TEST(LeadNoColourTrump, WallWithoutADiscardStaysInItsColour) {
     t.play(2, R8);
     t.play(3, R7);
     EXPECT_EQ(t.lead(), RK);
-    EXPECT_EQ(t.reason(), 18);
+    EXPECT_EQ(t.reason(), rsWall);
 }
 
 TEST(LeadNoColourTrump, BockAgreementEndsTheLowOpeningAfterTheFirstTrick) {
@@ -323,10 +327,10 @@ TEST(LeadNoColourTrump, BockAgreementEndsTheLowOpeningAfterTheFirstTrick) {
         ASSERT_EQ(t.round.fTrickOwner, 0);
         t.lead();
         if (agreement) {
-            EXPECT_GE(t.reason(), 21);
-            EXPECT_LE(t.reason(), 26);
+            EXPECT_GE(t.reason(), rsOurColourLead);
+            EXPECT_LE(t.reason(), rsBestColourLow);
         } else {
-            EXPECT_EQ(t.reason(), 14);
+            EXPECT_EQ(t.reason(), rsLowOpening);
         }
     }
 }
@@ -363,7 +367,7 @@ TEST(LeadDeals, EveryLeadComesFromTheChainAndRepeats) {
             for (const Lead& l : first) {
                 EXPECT_NE(l.reason, rsRandom);
                 EXPECT_TRUE(l.reason == rsNoChoice || l.reason == rsEqual ||
-                            (l.reason >= 4 && l.reason <= 27))
+                            (l.reason >= rsStrongestTrump && l.reason <= rsOnlyTrumps))
                     << l.reason;
             }
             EXPECT_EQ(playDeal(deal, kind, shifted, seat, c), first);

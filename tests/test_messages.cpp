@@ -9,8 +9,9 @@
 
 #include <unistd.h>
 
+#include "DiffMessage.h"
+#include "MoMessage.h"
 #include "MoRules.h"
-#include "SchieberMessage.h"
 #include "TextFileReader.h"
 #include "TextFileWriter.h"
 #include "diffRules.h"
@@ -60,10 +61,6 @@ bool sameSuits(const jsSuits& a, const jsSuits& b) {
     for (int i = 0; i < a.numSuits; i++)
         if (!(a.suits[i] == b.suits[i])) return false;
     return true;
-}
-
-template <class T> const T& as(const SchieberMessage& m) {
-    return static_cast<const T&>(m);
 }
 
 // Every field of two messages of the same type.
@@ -339,7 +336,9 @@ TEST(MessageClone, DefaultsMeanNone) {
 
 class RulesBlockTest : public ::testing::Test {
 protected:
-    std::string path() const { return ::testing::TempDir() + "jass_rules_block_" + std::to_string(getpid()) + ".txt"; }
+    std::string path() const {
+        return ::testing::TempDir() + "jass_rules_block_" + std::to_string(getpid()) + ".txt";
+    }
     void TearDown() override { std::remove(path().c_str()); }
 
     template <class R> std::string writeText(const R& rules, int indent) {

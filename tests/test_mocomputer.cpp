@@ -8,22 +8,15 @@
 
 #include "AdvisorManager.h"
 #include "CardNames.h"
+#include "Hands.h"
 #include "MoComputerPlayer.h"
+#include "MoMessage.h"
 #include "MoTableManager.h"
 #include "RandomGenerator.h"
-#include "SchieberMessage.h"
 
 using namespace cardnames;
 
 namespace {
-
-jsHand handOf(std::initializer_list<int> cards) {
-    jsHand h;
-    h.clear();
-    int i = 0;
-    for (int c : cards) h.cards[i++] = c;
-    return h;
-}
 
 // A computer seat at an advisor's table, fed by the test; its answer is the
 // table's last message.

@@ -7,10 +7,11 @@
 
 #include "BlockText.h"
 #include "CardNames.h"
+#include "DiffMessage.h"
+#include "MoMessage.h"
 #include "MoPlayer.h"
 #include "MoScript.h"
 #include "RecordingListener.h"
-#include "SchieberMessage.h"
 
 using namespace cardnames;
 
@@ -19,10 +20,10 @@ namespace {
 // The deal of the record tests: seat 0 has a Rose row of three, seat 1 no
 // Weis but the Rose Ober and King; seat 0 makes Rose trump in trick 4.
 const jsHand kDeal[4] = {
-    moHand({EA, EK, R9, RU, E10, R7, R8, L6, L7}),
-    moHand({E6, E9, R10, RO, RK, S7, S8, L8, L9}),
-    moHand({E7, EO, R6, S9, S10, L10, LU, LO, LK}),
-    moHand({E8, EU, RA, S6, SU, SO, SK, SA, LA}),
+    handOf({EA, EK, R9, RU, E10, R7, R8, L6, L7}),
+    handOf({E6, E9, R10, RO, RK, S7, S8, L8, L9}),
+    handOf({E7, EO, R6, S9, S10, L10, LU, LO, LK}),
+    handOf({E8, EU, RA, S6, SU, SO, SK, SA, LA}),
 };
 const int kOpening[] = {EA, E6, E7, E8, EK, E9, EO, EU, R9, R10, R6, RA, S6};
 
@@ -243,9 +244,9 @@ TEST(MoSeat, MalformedMessagesLeaveTheRecordAndCallNothing) {
         change(r);
         return r;
     };
-    jsSuits tooMany = moSuits({{EA, 3, jsNoRank}});
+    jsSuits tooMany = suitsOf({{EA, 3, jsNoRank}});
     tooMany.numSuits = 5;
-    jsSuits overflow = moSuits({{EA, 3, jsNoRank}});
+    jsSuits overflow = suitsOf({{EA, 3, jsNoRank}});
     overflow.numSuits = 9;
     struct Case {
         const char* name;
@@ -300,22 +301,22 @@ TEST(MoSeat, MalformedMessagesLeaveTheRecordAndCallNothing) {
         {"deal of eight cards", dealt, 1,
          [] {
              return std::make_unique<SchieberMessageNotifyDeal>(
-                 1, moHand({E6, E9, R10, RO, RK, S7, S8, L8}));
+                 1, handOf({E6, E9, R10, RO, RK, S7, S8, L8}));
          }},
         {"deal of a card twice", dealt, 1,
          [] {
              return std::make_unique<SchieberMessageNotifyDeal>(
-                 1, moHand({E6, E9, R10, RO, RK, S7, S8, L8, L8}));
+                 1, handOf({E6, E9, R10, RO, RK, S7, S8, L8, L8}));
          }},
         {"deal of another seat's card", dealt, 1,
          [] {
              return std::make_unique<SchieberMessageNotifyDeal>(
-                 1, moHand({E6, E9, R10, RO, RK, S7, S8, L8, EA}));
+                 1, handOf({E6, E9, R10, RO, RK, S7, S8, L8, EA}));
          }},
         {"deal of card 36", dealt, 1,
          [] {
              return std::make_unique<SchieberMessageNotifyDeal>(
-                 1, moHand({E6, E9, R10, RO, RK, S7, S8, L8, 36}));
+                 1, handOf({E6, E9, R10, RO, RK, S7, S8, L8, 36}));
          }},
         {"trump 4", opening, 1,
          [] { return std::make_unique<SchieberMessageNotifyTrump>(0, 4, -1, -1); }},
@@ -355,39 +356,39 @@ TEST(MoSeat, MalformedMessagesLeaveTheRecordAndCallNothing) {
          [=] { return std::make_unique<SchieberMessageNotifySuits>(0, overflow); }},
         {"a row of twelve", dealt, 1,
          [] {
-             return std::make_unique<SchieberMessageNotifySuits>(0, moSuits({{RU, 12, jsNoRank}}));
+             return std::make_unique<SchieberMessageNotifySuits>(0, suitsOf({{RU, 12, jsNoRank}}));
          }},
         {"four of rank 9", dealt, 1,
          [] {
-             return std::make_unique<SchieberMessageNotifySuits>(0, moSuits({{jsNoCard, 0, 9}}));
+             return std::make_unique<SchieberMessageNotifySuits>(0, suitsOf({{jsNoCard, 0, 9}}));
          }},
         {"a longer row than held", dealt, 1,
          [] {
-             return std::make_unique<SchieberMessageNotifySuits>(0, moSuits({{RU, 5, jsNoRank}}));
+             return std::make_unique<SchieberMessageNotifySuits>(0, suitsOf({{RU, 5, jsNoRank}}));
          }},
         {"another seat's row", dealt, 1,
          [] {
-             return std::make_unique<SchieberMessageNotifySuits>(1, moSuits({{R9, 3, jsNoRank}}));
+             return std::make_unique<SchieberMessageNotifySuits>(1, suitsOf({{R9, 3, jsNoRank}}));
          }},
         {"Weis after the first trick", opening, 1,
          [] {
-             return std::make_unique<SchieberMessageNotifySuits>(0, moSuits({{R9, 3, jsNoRank}}));
+             return std::make_unique<SchieberMessageNotifySuits>(0, suitsOf({{R9, 3, jsNoRank}}));
          }},
         {"Stöck before trump", opening, 1,
          [] {
-             return std::make_unique<SchieberMessageNotifySuits>(1, moSuits({{RK, 2, jsNoRank}}));
+             return std::make_unique<SchieberMessageNotifySuits>(1, suitsOf({{RK, 2, jsNoRank}}));
          }},
         {"Stöck with both cards still held", trumpKnown, 1,
          [] {
-             return std::make_unique<SchieberMessageNotifySuits>(1, moSuits({{RK, 2, jsNoRank}}));
+             return std::make_unique<SchieberMessageNotifySuits>(1, suitsOf({{RK, 2, jsNoRank}}));
          }},
         {"Stöck of a seat without the pair", trumpKnown, 1,
          [] {
-             return std::make_unique<SchieberMessageNotifySuits>(2, moSuits({{RK, 2, jsNoRank}}));
+             return std::make_unique<SchieberMessageNotifySuits>(2, suitsOf({{RK, 2, jsNoRank}}));
          }},
         {"Stöck of a colour that is not trump", trumpKnown, 1,
          [] {
-             return std::make_unique<SchieberMessageNotifySuits>(1, moSuits({{EK, 2, jsNoRank}}));
+             return std::make_unique<SchieberMessageNotifySuits>(1, suitsOf({{EK, 2, jsNoRank}}));
          }},
         {"end of an open trick", opening, 1,
          [] { return std::make_unique<SchieberMessageNotifyEndTrick>(); }},

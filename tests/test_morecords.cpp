@@ -15,10 +15,10 @@ namespace {
 // goes to seat 3); in trick 4 seat 0 cannot follow Schilte and makes Rose trump.
 // Seat 1 holds the Rose Ober and King.
 const jsHand kDeal[4] = {
-    moHand({EA, EK, R9, RU, E10, R7, R8, L6, L7}),
-    moHand({E6, E9, R10, RO, RK, S7, S8, L8, L9}),
-    moHand({E7, EO, R6, S9, S10, L10, LU, LO, LK}),
-    moHand({E8, EU, RA, S6, SU, SO, SK, SA, LA}),
+    handOf({EA, EK, R9, RU, E10, R7, R8, L6, L7}),
+    handOf({E6, E9, R10, RO, RK, S7, S8, L8, L9}),
+    handOf({E7, EO, R6, S9, S10, L10, LU, LO, LK}),
+    handOf({E8, EU, RA, S6, SU, SO, SK, SA, LA}),
 };
 const int kOpening[] = {EA, E6, E7, E8, EK, E9, EO, EU, R9, R10, R6, RA, S6};
 
@@ -288,14 +288,14 @@ TEST(MoLegal, WhatTheSeatToPlayMayPlay) {
 TEST(MoWeis, BookedAgainstTheSeatAndTheLoneStoeckIsNotStored) {
     MoGame g;
     g.newGame(MoRules(), 0);
-    const jsSuits two = moSuits({{EA, 3, jsNoRank}, {R10, 4, jsNoRank}});
+    const jsSuits two = suitsOf({{EA, 3, jsNoRank}, {R10, 4, jsNoRank}});
     g.suit(2, two);
     EXPECT_EQ(g.pointsSuitedRound[2], -70);
     EXPECT_EQ(g.pointsSuited[2], -70);
     EXPECT_EQ(g.pointsTotal[2], -70);
     EXPECT_EQ(g.getRound().Suits[2].numSuits, 2);
 
-    g.suit(1, moSuits({{RK, 2, jsNoRank}}));
+    g.suit(1, suitsOf({{RK, 2, jsNoRank}}));
     EXPECT_EQ(g.pointsSuited[1], -20);
     EXPECT_EQ(g.getRound().Suits[1].numSuits, 0);
 }
@@ -303,7 +303,7 @@ TEST(MoWeis, BookedAgainstTheSeatAndTheLoneStoeckIsNotStored) {
 TEST(MoWeis, StoeckBeforeAndAfterTrumpIsKnown) {
     MoScript s = opening();
     MoGame& g = s.game;
-    const jsSuits stoeck = moSuits({{RK, 2, jsNoRank}});
+    const jsSuits stoeck = suitsOf({{RK, 2, jsNoRank}});
     EXPECT_FALSE(g.canSuit(1, stoeck)); // no trump yet
     s.play(RU);                         // Rose is trump
     EXPECT_FALSE(g.canSuit(1, stoeck)); // both still in the hand
@@ -313,7 +313,7 @@ TEST(MoWeis, StoeckBeforeAndAfterTrumpIsKnown) {
     s.play(RO); // seat 1 follows with the Ober
     EXPECT_TRUE(g.canSuit(1, stoeck));
     EXPECT_FALSE(g.canSuit(2, stoeck));                       // not its pair
-    EXPECT_FALSE(g.canSuit(1, moSuits({{EK, 2, jsNoRank}}))); // not the trump King
+    EXPECT_FALSE(g.canSuit(1, suitsOf({{EK, 2, jsNoRank}}))); // not the trump King
     EXPECT_EQ(s.stoeckPlayer, 1);
     s.playOn(2); // seats 2 and 3 close trick 5, taken by seat 1 with the Ober
     ASSERT_EQ(g.getPlayer(), 1);
@@ -336,14 +336,14 @@ TEST(MoWeis, AnnouncedWeisMustBeHeld) {
         bool held;
     };
     const Case cases[] = {
-        {"the row the hand offers", 0, moSuits({{R9, 3, jsNoRank}}), true},
-        {"nothing claimed", 1, moSuits({}), true},
-        {"a longer row", 0, moSuits({{RU, 5, jsNoRank}}), false},
-        {"a part of a row", 3, moSuits({{SK, 3, jsNoRank}}), false},
-        {"another seat's row", 1, moSuits({{R9, 3, jsNoRank}}), false},
-        {"the same row twice", 0, moSuits({{R9, 3, jsNoRank}, {R9, 3, jsNoRank}}), false},
-        {"a four not held", 2, moSuits({{jsNoCard, 0, jsUnder}}), false},
-        {"a Stöck entry", 1, moSuits({{RK, 2, jsNoRank}}), false},
+        {"the row the hand offers", 0, suitsOf({{R9, 3, jsNoRank}}), true},
+        {"nothing claimed", 1, suitsOf({}), true},
+        {"a longer row", 0, suitsOf({{RU, 5, jsNoRank}}), false},
+        {"a part of a row", 3, suitsOf({{SK, 3, jsNoRank}}), false},
+        {"another seat's row", 1, suitsOf({{R9, 3, jsNoRank}}), false},
+        {"the same row twice", 0, suitsOf({{R9, 3, jsNoRank}, {R9, 3, jsNoRank}}), false},
+        {"a four not held", 2, suitsOf({{jsNoCard, 0, jsUnder}}), false},
+        {"a Stöck entry", 1, suitsOf({{RK, 2, jsNoRank}}), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -356,8 +356,8 @@ TEST(MoWeis, AnnouncedWeisMustBeHeld) {
     // A seat whose hand this record does not know cannot be shown to hold it.
     MoGame blind;
     blind.newGame(MoRules(), 0);
-    EXPECT_FALSE(blind.holdsSuits(0, moSuits({{R9, 3, jsNoRank}})));
-    EXPECT_TRUE(blind.canSuit(0, moSuits({{R9, 3, jsNoRank}})));
+    EXPECT_FALSE(blind.holdsSuits(0, suitsOf({{R9, 3, jsNoRank}})));
+    EXPECT_TRUE(blind.canSuit(0, suitsOf({{R9, 3, jsNoRank}})));
 }
 
 TEST(MoWeis, TheBestWeisIsBookedOnceInTheFirstTrick) {
@@ -369,7 +369,7 @@ TEST(MoWeis, TheBestWeisIsBookedOnceInTheFirstTrick) {
     EXPECT_EQ(g.getRound().Suits[3].numSuits, 1);
     EXPECT_EQ(g.pointsSuited[3], -50);
     for (int p = 0; p < 3; p++) EXPECT_EQ(g.pointsSuited[p], 0);
-    EXPECT_FALSE(g.canSuit(2, moSuits({{LK, 4, jsNoRank}})));
+    EXPECT_FALSE(g.canSuit(2, suitsOf({{LK, 4, jsNoRank}})));
 }
 
 TEST(MoWeis, Priorities) {
@@ -386,38 +386,38 @@ TEST(MoWeis, Priorities) {
         {"four Unders beat a row of five",
          0,
          jsNoTrump,
-         {moSuits({{EA, 5, jsNoRank}}), none, moSuits({{jsNoCard, 0, jsUnder}}), none},
+         {suitsOf({{EA, 5, jsNoRank}}), none, suitsOf({{jsNoCard, 0, jsUnder}}), none},
          2},
         {"a row of six beats four nines of the same value",
          0,
          jsNoTrump,
-         {moSuits({{jsNoCard, 0, jsNine}}), moSuits({{SA, 6, jsNoRank}}), none, none},
+         {suitsOf({{jsNoCard, 0, jsNine}}), suitsOf({{SA, 6, jsNoRank}}), none, none},
          1},
         {"the higher top card",
          0,
          jsNoTrump,
-         {moSuits({{EK, 4, jsNoRank}}), none, none, moSuits({{RA, 4, jsNoRank}})},
+         {suitsOf({{EK, 4, jsNoRank}}), none, none, suitsOf({{RA, 4, jsNoRank}})},
          3},
         {"the trump colour breaks a tie of rows",
          0,
          2,
-         {moSuits({{E9, 3, jsNoRank}}), moSuits({{S9, 3, jsNoRank}}), none, none},
+         {suitsOf({{E9, 3, jsNoRank}}), suitsOf({{S9, 3, jsNoRank}}), none, none},
          1},
         {"a tie goes to the earlier seat from the leader",
          2,
          jsNoTrump,
-         {moSuits({{EA, 3, jsNoRank}}), none, none, moSuits({{SA, 3, jsNoRank}})},
+         {suitsOf({{EA, 3, jsNoRank}}), none, none, suitsOf({{SA, 3, jsNoRank}})},
          3},
         {"a seat's best entry counts",
          0,
          jsNoTrump,
-         {moSuits({{EA, 4, jsNoRank}}), moSuits({{R8, 3, jsNoRank}, {jsNoCard, 0, jsTen}}), none,
+         {suitsOf({{EA, 4, jsNoRank}}), suitsOf({{R8, 3, jsNoRank}, {jsNoCard, 0, jsTen}}), none,
           none},
          1},
         {"entries that are no Weis are passed over",
          0,
          1,
-         {moSuits({{RK, 2, jsNoRank}}), moSuits({{E7, 4, jsNoRank}}), none, none},
+         {suitsOf({{RK, 2, jsNoRank}}), suitsOf({{E7, 4, jsNoRank}}), none, none},
          jsNoPlayer},
     };
     for (const Case& c : cases) {
@@ -609,7 +609,7 @@ TEST(MoBlock, WithoutRoundsReadsAsAnEmptyGame) {
     EXPECT_EQ(g.getLegalHand().getNumCards(), 0);
     EXPECT_FALSE(g.canStartNewRound());
     EXPECT_FALSE(g.canPlayCard(0, E6));
-    EXPECT_FALSE(g.canSuit(0, moSuits({{EA, 3, jsNoRank}})));
+    EXPECT_FALSE(g.canSuit(0, suitsOf({{EA, 3, jsNoRank}})));
     EXPECT_FALSE(game.undo());
     EXPECT_TRUE(readGame(game, textOf(g)));
 }
@@ -696,13 +696,13 @@ TEST(MoRecordDeathTest, RecordOperationsAssert) {
     EXPECT_DEATH(g.endTrick(), "trick.isComplete");
     EXPECT_DEATH(g.startNewTrick(), "winner != jsNoPlayer");
     EXPECT_DEATH(g.endRound(), "numCardsPlayed == jsNumCards");
-    jsSuits five = moSuits({{EA, 3, jsNoRank},
+    jsSuits five = suitsOf({{EA, 3, jsNoRank},
                             {EA, 3, jsNoRank},
                             {EA, 3, jsNoRank},
                             {EA, 3, jsNoRank},
                             {EA, 3, jsNoRank}});
     EXPECT_DEATH(g.suit(0, five), "0 <= suits.numSuits && suits.numSuits <= 4");
-    EXPECT_DEATH(g.suit(0, moSuits({{EA, 10, jsNoRank}})), "suits.suits\\[i\\].length <= 9");
+    EXPECT_DEATH(g.suit(0, suitsOf({{EA, 10, jsNoRank}})), "suits.suits\\[i\\].length <= 9");
     EXPECT_DEATH(g.getRound(jsMaxRounds), "n < jsMaxRounds");
     g.setTrump(1);
     EXPECT_DEATH(g.setTrump(2), "round.trump == jsNoTrump");

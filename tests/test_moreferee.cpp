@@ -9,19 +9,15 @@
 #include "CardNames.h"
 #include "GamePosition.h"
 #include "MoComputerPlayer.h"
+#include "MoMessage.h"
 #include "MoTableManager.h"
 #include "RecordingListener.h"
 #include "RefereeHarness.h"
-#include "SchieberMessage.h"
 #include "jsGame.h"
 
 using namespace cardnames;
 
 namespace {
-
-template <class T> const T& as(const SchieberMessage* msg) {
-    return static_cast<const T&>(*msg);
-}
 
 // Hands from the owner seat of each card ('0'..'3' for the cards 0..35, spaces
 // between colours ignored), each in ascending card order.
@@ -51,7 +47,8 @@ jsSuits offeredBy(const jsHand& hand, const SuitRules& rules) {
 }
 
 bool isLoneStoeck(const SchieberMessage* msg) {
-    return msg->type == notifySuits && isLoneStoeckEntry(as<SchieberMessageNotifySuits>(msg).suits);
+    return msg->type == notifySuits &&
+           isLoneStoeckEntry(as<SchieberMessageNotifySuits>(*msg).suits);
 }
 
 // A record that holds only the deal of its first round, with the first seat's
@@ -140,7 +137,7 @@ struct SilentTable {
         std::vector<std::pair<int, int>> v;
         for (const auto& e : listener.received)
             if (e.msg->type == notifySuitValue) {
-                const auto& m = as<SchieberMessageNotifySuitValue>(e.msg.get());
+                const auto& m = as<SchieberMessageNotifySuitValue>(*e.msg);
                 v.emplace_back(m.player, m.value);
             }
         return v;
@@ -240,7 +237,7 @@ std::string checkOrder(const TableLog& log, const MoRules& rules, int firstPlaye
         const SchieberMessageType t = e.msg->type;
         if (e.receiver == -1 || t == requestSuits || t == requestCard) seq.push_back(&e);
         if (e.receiver >= 0 && t == notifyDeal) {
-            const int dealt = as<SchieberMessageNotifyDeal>(e.msg.get()).player;
+            const int dealt = as<SchieberMessageNotifyDeal>(*e.msg).player;
             if (!trusted && dealt != e.receiver) return "a seat received another seat's deal";
             dealsSeen[e.receiver]++;
         }
@@ -258,7 +255,7 @@ std::string checkOrder(const TableLog& log, const MoRules& rules, int firstPlaye
         jsHand hands[4];
         for (int d = 0; d < 4; d++, i++) {
             if (type(i) != notifyDeal) return at("deal expected");
-            const auto& m = as<SchieberMessageNotifyDeal>(seq[i]->msg.get());
+            const auto& m = as<SchieberMessageNotifyDeal>(*seq[i]->msg);
             if (m.player != (first + d) % 4) return at("deals out of turn");
             hands[m.player] = m.hand;
         }
@@ -275,7 +272,7 @@ std::string checkOrder(const TableLog& log, const MoRules& rules, int firstPlaye
                 i++;
                 // The computer seat shows all it holds.
                 if (type(i) != notifySuitValue) return at("Weis value expected");
-                const auto& v = as<SchieberMessageNotifySuitValue>(seq[i]->msg.get());
+                const auto& v = as<SchieberMessageNotifySuitValue>(*seq[i]->msg);
                 if (v.player != p || v.value != maxSuitValue(offered, rules))
                     return at("Weis value");
                 best = v.value;
@@ -286,19 +283,19 @@ std::string checkOrder(const TableLog& log, const MoRules& rules, int firstPlaye
             i++;
             if (type(i) == notifyTrump) {
                 if (trumpKnown || cards % 4 == 0) return at("trump");
-                if (as<SchieberMessageNotifyTrump>(seq[i]->msg.get()).player != p)
+                if (as<SchieberMessageNotifyTrump>(*seq[i]->msg).player != p)
                     return at("trump of another seat");
                 trumpKnown = true;
                 i++;
             }
             if (type(i) == notifySuits && isLoneStoeck(seq[i]->msg.get())) {
-                if (!trumpKnown || as<SchieberMessageNotifySuits>(seq[i]->msg.get()).player != p)
+                if (!trumpKnown || as<SchieberMessageNotifySuits>(*seq[i]->msg).player != p)
                     return at("Stöck");
                 i++;
             }
             if (cards == 3 && type(i) == notifySuits) i++;
             if (type(i) != notifyCard) return at("card expected");
-            const auto& c = as<SchieberMessageNotifyCard>(seq[i]->msg.get());
+            const auto& c = as<SchieberMessageNotifyCard>(*seq[i]->msg);
             if (c.player != p) return at("card of another seat");
             hands[p].removeCard(c.card);
             i++;
@@ -570,7 +567,7 @@ TEST(MoReferee, BooksTheStoeckOnlyWhenOneSeatPlaysBothAfterTrump) {
             if (m->type == notifyTrump) trumpAt = k;
             if (isLoneStoeck(m)) stoeckAt = k;
             if (m->type == notifyCard) {
-                const auto& n = as<SchieberMessageNotifyCard>(m);
+                const auto& n = as<SchieberMessageNotifyCard>(*m);
                 if (n.card == RO) oberAt = k, oberSeat = n.player;
                 if (n.card == RK) kingAt = k, kingSeat = n.player;
             }
@@ -583,7 +580,7 @@ TEST(MoReferee, BooksTheStoeckOnlyWhenOneSeatPlaysBothAfterTrump) {
             ASSERT_GT(stoeckAt, 0u);
             // Right before the second of the two cards.
             EXPECT_EQ(stoeckAt + 1, std::max(oberAt, kingAt));
-            EXPECT_EQ(as<SchieberMessageNotifySuits>(t.listener.message(stoeckAt)).player, 2);
+            EXPECT_EQ(as<SchieberMessageNotifySuits>(*t.listener.message(stoeckAt)).player, 2);
             EXPECT_EQ(t.game().pointsSuited[2], -20);
             EXPECT_EQ(round.Suits[2].numSuits, 0) << "the Stöck is not stored";
         } else {
@@ -604,7 +601,7 @@ TEST(MoReferee, TheFirstCardThatDoesNotFollowMakesTrump) {
     const std::size_t before = t.listener.size();
     ASSERT_TRUE(t.card(1, R6));
     ASSERT_EQ(t.listener.size(), before + 2);
-    const auto& trump = as<SchieberMessageNotifyTrump>(t.listener.message(before));
+    const auto& trump = as<SchieberMessageNotifyTrump>(*t.listener.message(before));
     EXPECT_EQ(trump.player, 1);
     EXPECT_EQ(trump.trump, Rose);
     EXPECT_EQ(trump.variant, -1);
@@ -874,7 +871,7 @@ public:
     void handleSchieberMessage(const SchieberMessage* msg, int) override {
         switch (msg->type) {
         case notifyMoNewGame:
-            rules = as<SchieberMessageNotifyMoNewGame>(msg).rules;
+            rules = as<SchieberMessageNotifyMoNewGame>(*msg).rules;
             for (int p = 0; p < 4; p++) played[p] = suited[p] = table[p] = 0;
             break;
         case notifyNewRound:
@@ -885,15 +882,15 @@ public:
             for (int p = 0; p < 4; p++) roundSuited[p] = roundTable[p] = 0;
             break;
         case notifyTrump:
-            trump = as<SchieberMessageNotifyTrump>(msg).trump;
+            trump = as<SchieberMessageNotifyTrump>(*msg).trump;
             break;
         case notifySuits: {
-            const auto& m = as<SchieberMessageNotifySuits>(msg);
+            const auto& m = as<SchieberMessageNotifySuits>(*msg);
             roundSuited[m.player] -= sumSuitValues(m.suits, rules);
             break;
         }
         case notifyCard: {
-            const auto& m = as<SchieberMessageNotifyCard>(msg);
+            const auto& m = as<SchieberMessageNotifyCard>(*msg);
             if (trick.firstPlayer == jsNoPlayer) trick.firstPlayer = m.player;
             trick.cards[m.player] = m.card;
             break;

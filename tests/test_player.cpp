@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "DiffMessage.h"
+#include "Hands.h"
+#include "MoMessage.h"
 #include "RecordingListener.h"
 #include "SchieberMessage.h"
 #include "ScriptedSeat.h"
@@ -21,25 +24,11 @@ const int kHands[4][9] = {
     {7, 9, 11, 15, 19, 23, 27, 31, 35},
 };
 
-jsHand handOf(int seat) {
+jsHand dealtHand(int seat) {
     jsHand h;
     h.clear();
     for (int i = 0; i < 9; i++) h.cards[i] = kHands[seat][i];
     return h;
-}
-
-jsHand handWith(std::initializer_list<int> cards) {
-    jsHand h;
-    h.clear();
-    int i = 0;
-    for (int c : cards) h.cards[i++] = c;
-    return h;
-}
-
-jsSuits suitsWith(std::initializer_list<jsSuit> entries) {
-    jsSuits s;
-    for (const jsSuit& e : entries) s.suits[s.numSuits++] = e;
-    return s;
 }
 
 jsRules rulesOf(int gameType) {
@@ -87,7 +76,7 @@ protected:
         send(SchieberMessageNotifyNewRound());
         for (int i = 0; i < 4; i++) {
             const int p = (first + i) % 4;
-            send(SchieberMessageNotifyDeal(p, handOf(p)));
+            send(SchieberMessageNotifyDeal(p, dealtHand(p)));
         }
     }
 
@@ -134,8 +123,8 @@ TEST_F(SeatTest, WholeRoundFromTheTable) {
     ASSERT_TRUE(ref.startNewRound());
     for (int i = 0; i < 4; i++) {
         const int p = (1 + i) % 4;
-        send(SchieberMessageNotifyDeal(p, handOf(p)));
-        ref.deal(p, handOf(p));
+        send(SchieberMessageNotifyDeal(p, dealtHand(p)));
+        ref.deal(p, dealtHand(p));
     }
 
     send(SchieberMessageRequestTrump());
@@ -152,7 +141,7 @@ TEST_F(SeatTest, WholeRoundFromTheTable) {
     EXPECT_EQ(round().trump, 2);
     EXPECT_EQ(round().getFirstPlayer(), 1);
 
-    const jsSuits row = suitsWith({{2, 3, jsNoRank}});
+    const jsSuits row = suitsOf({{2, 3, jsNoRank}});
     for (int n = 0; n < jsNumCards; n++) {
         const int p = ref.getPlayer();
         int card = jsNoCard;
@@ -251,7 +240,7 @@ TEST_F(SeatTest, NewGameStartsTheRecordAfresh) {
 TEST_F(SeatTest, DealOfAnotherSeatFillsItsHands) {
     seatAt(2);
     send(SchieberMessageNotifyNewGame(0, rulesOf(jsGameTypeSchieber)));
-    send(SchieberMessageNotifyDeal(3, handOf(3)));
+    send(SchieberMessageNotifyDeal(3, dealtHand(3)));
     EXPECT_EQ(seat.log.back(), "deal 3");
     for (int i = 0; i < 9; i++) {
         EXPECT_EQ(round().Hands[3].cards[i], kHands[3][i]);
@@ -400,7 +389,8 @@ std::vector<BadCase> badCases() {
         {"unseated seat", Scene::Unseated, msg<NG>(0, ok), -1},
         // Kinds of the other games.
         {"Differenzler new game", Scene::MidTrick, msg<SchieberMessageNotifyDiffNewGame>()},
-        {"Differenzler deal", Scene::MidTrick, msg<SchieberMessageNotifyDiffDeal>(2, handOf(2), 0)},
+        {"Differenzler deal", Scene::MidTrick,
+         msg<SchieberMessageNotifyDiffDeal>(2, dealtHand(2), 0)},
         {"call request", Scene::MidTrick, msg<SchieberMessageRequestCall>()},
         {"call", Scene::MidTrick, msg<SchieberMessageNotifyCall>(2, 40)},
         {"Differenzler end of round", Scene::MidTrick, msg<SchieberMessageNotifyDiffEndRound>()},
@@ -419,29 +409,29 @@ std::vector<BadCase> badCases() {
          msg<NG>(0, badRules([](jsRules& r) { r.valueOfSuitRow[4] = -50; }))},
         // Before any game.
         {"round before a game", Scene::Fresh, msg<SchieberMessageNotifyNewRound>()},
-        {"deal before a game", Scene::Fresh, msg<SchieberMessageNotifyDeal>(0, handOf(0))},
+        {"deal before a game", Scene::Fresh, msg<SchieberMessageNotifyDeal>(0, dealtHand(0))},
         {"trump before a game", Scene::Fresh, msg<Trump>(0, 1, -1, -1)},
         {"shift before a game", Scene::Fresh, msg<SchieberMessageNotifyShift>(0)},
         {"card before a game", Scene::Fresh, msg<Card>(0, 3)},
-        {"Weis before a game", Scene::Fresh, msg<Suits>(0, suitsWith({row}))},
+        {"Weis before a game", Scene::Fresh, msg<Suits>(0, suitsOf({row}))},
         {"Weis value before a game", Scene::Fresh, msg<SchieberMessageNotifySuitValue>(0, 20)},
         {"end of trick before a game", Scene::Fresh, msg<SchieberMessageNotifyEndTrick>()},
         {"trump request before a game", Scene::Fresh, msg<SchieberMessageRequestTrump>()},
         {"card request before a game", Scene::Fresh, msg<SchieberMessageRequestCard>()},
         {"Weis request before a game", Scene::Fresh, msg<SchieberMessageRequestSuits>()},
         // Deals.
-        {"deal to seat 4", Scene::Coiffeur, msg<SchieberMessageNotifyDeal>(4, handOf(0))},
+        {"deal to seat 4", Scene::Coiffeur, msg<SchieberMessageNotifyDeal>(4, dealtHand(0))},
         {"deal with card 36", Scene::Coiffeur,
-         msg<SchieberMessageNotifyDeal>(0, handWith({3, 4, 36}))},
+         msg<SchieberMessageNotifyDeal>(0, handOf({3, 4, 36}))},
         {"deal with card -2", Scene::Coiffeur,
-         msg<SchieberMessageNotifyDeal>(0, handWith({3, 4, -2}))},
+         msg<SchieberMessageNotifyDeal>(0, handOf({3, 4, -2}))},
         {"deal with a card twice", Scene::Coiffeur,
-         msg<SchieberMessageNotifyDeal>(0, handWith({3, 4, 3}))},
+         msg<SchieberMessageNotifyDeal>(0, handOf({3, 4, 3}))},
         {"deal of another seat's card", Scene::Coiffeur,
-         msg<SchieberMessageNotifyDeal>(0, handWith({3, 4, 0}))},
+         msg<SchieberMessageNotifyDeal>(0, handOf({3, 4, 0}))},
         {"deal of ten cards", Scene::Coiffeur,
-         msg<SchieberMessageNotifyDeal>(0, handWith({3, 4, 8, 12, 16, 20, 24, 28, 32, 1}))},
-        {"deal after cards", Scene::MidTrick, msg<SchieberMessageNotifyDeal>(3, handOf(3))},
+         msg<SchieberMessageNotifyDeal>(0, handOf({3, 4, 8, 12, 16, 20, 24, 28, 32, 1}))},
+        {"deal after cards", Scene::MidTrick, msg<SchieberMessageNotifyDeal>(3, dealtHand(3))},
         // Trumps.
         {"second trump", Scene::MidTrick, msg<Trump>(0, 1, -1, -1)},
         {"trump 10", Scene::Coiffeur, msg<Trump>(0, 10, 0, -1)},
@@ -475,12 +465,12 @@ std::vector<BadCase> badCases() {
         {"card after the round", Scene::RoundDone, msg<Card>(1, 0)},
         // Weis.
         {"Weis without entries", Scene::MidTrick, msg<Suits>(2, jsSuits{})},
-        {"five Weis", Scene::MidTrick, msg<Suits>(2, suitsWith({row, row, row, row, row}))},
-        {"Weis row of 12", Scene::MidTrick, msg<Suits>(2, suitsWith({{35, 12, jsNoRank}}))},
-        {"Weis four of rank 9", Scene::MidTrick, msg<Suits>(2, suitsWith({{jsNoCard, 0, 9}}))},
-        {"Weis from card 40", Scene::MidTrick, msg<Suits>(2, suitsWith({{40, 3, jsNoRank}}))},
-        {"Weis of seat 4", Scene::MidTrick, msg<Suits>(4, suitsWith({row}))},
-        {"Weis before the trump", Scene::Coiffeur, msg<Suits>(0, suitsWith({row}))},
+        {"five Weis", Scene::MidTrick, msg<Suits>(2, suitsOf({row, row, row, row, row}))},
+        {"Weis row of 12", Scene::MidTrick, msg<Suits>(2, suitsOf({{35, 12, jsNoRank}}))},
+        {"Weis four of rank 9", Scene::MidTrick, msg<Suits>(2, suitsOf({{jsNoCard, 0, 9}}))},
+        {"Weis from card 40", Scene::MidTrick, msg<Suits>(2, suitsOf({{40, 3, jsNoRank}}))},
+        {"Weis of seat 4", Scene::MidTrick, msg<Suits>(4, suitsOf({row}))},
+        {"Weis before the trump", Scene::Coiffeur, msg<Suits>(0, suitsOf({row}))},
         {"Weis value of seat 5", Scene::MidTrick, msg<SchieberMessageNotifySuitValue>(5, 20)},
         {"negative announced Weis value", Scene::MidTrick,
          msg<SchieberMessageNotifySuitValue>(2, -1)},
@@ -626,7 +616,7 @@ TEST_F(SeatTest, SubmitSendsWithTheOwnSeat) {
     seatAt(3);
     seat.submitTrump(-1, -1, jsSidiDouble);
     seat.submitShift();
-    seat.submitSuits(suitsWith({{8, 3, jsNoRank}}));
+    seat.submitSuits(suitsOf({{8, 3, jsNoRank}}));
     seat.submitCard(17);
     ASSERT_EQ(table.size(), 4u);
     for (std::size_t i = 0; i < 4; i++) EXPECT_EQ(table.seat(i), 3);

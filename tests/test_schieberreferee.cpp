@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "GamePosition.h"
+#include "Hands.h"
 #include "RefereeHarness.h"
 #include "SchieberMessage.h"
 #include "SchieberTableManager.h"
@@ -387,9 +388,7 @@ TEST(SchieberReferee, TakesTheCardsThatGetLegalAllows) {
         SCOPED_TRACE(c.name);
         const auto record = firstTrickRecord(rules, c.trump, c.trick, c.hand);
         const int seat = int(c.trick.size());
-        jsHand hand;
-        hand.clear();
-        for (int x : c.hand) hand.addCard(x);
+        const jsHand hand = handOf(c.hand);
         jsHand legal;
         getLegal(hand, legal, c.trump, record->getRound().tricks[0]);
         EXPECT_EQ(legal.getNumCards(), c.numLegal);

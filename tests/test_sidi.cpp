@@ -280,7 +280,7 @@ TEST(SidiBidDeathTest, Preconditions) {
     EXPECT_DEATH(a.trumper.selectSidiTrump(0, a.round, a.rules, nullptr), "ta");
     a.round.sidiContract = 258;
     int ans[3];
-    EXPECT_DEATH(a.trumper.selectSidiTrump(0, a.round, a.rules, ans), "round.sidiContract <= 257");
+    EXPECT_DEATH(a.trumper.selectSidiTrump(0, a.round, a.rules, ans), "round.sidiContract <= jsSidiMaxBid");
 }
 
 } // namespace

@@ -72,7 +72,7 @@ struct Table {
 };
 
 bool isSlalomReason(Reason r) {
-    return r >= 22 && r <= 26;
+    return r >= rsOnlyMine && r <= rsBestColourLow;
 }
 
 } // namespace
@@ -96,30 +96,31 @@ TEST(SlalomLead, ColoursRankBockThenOwnThenPartnersBockThenPartnersColour) {
              t.setMay(EA, 0);
              t.know().wantColour[2] = Schaelle;
          },
-         EK, 23},
+         EK, rsBock},
         // Every other Eichle card is gone: the colour is the brain's alone.
         {"own colour",
          [](Table& t) {
              for (jsCard c : {E7, E8, E9, E10, EU, EO, EA}) t.setMay(c, 0);
              t.setMay(SA, t.know().partnerSet);
          },
-         EK, 22},
+         EK, rsOnlyMine},
         // Only the partner can hold the Eichle Ace: lead the lowest up to it.
         {"partner's Bock",
          [](Table& t) {
              t.setMay(EA, t.know().partnerSet);
              t.know().wantColour[2] = Schaelle;
          },
-         E6, 24},
+         E6, rsPartnersBock},
         // Two colours with the partner's Bock: the first in colour order.
         {"two partner's Bocks",
          [](Table& t) {
              t.setMay(EA, t.know().partnerSet);
              t.setMay(SA, t.know().partnerSet);
          },
-         E6, 24},
+         E6, rsPartnersBock},
         // The partner wants Schaelle: the second lowest of three; the lone Rose six loses.
-        {"partner's colour", [](Table& t) { t.know().wantColour[2] = Schaelle; }, L7, 25},
+        {"partner's colour", [](Table& t) { t.know().wantColour[2] = Schaelle; }, L7,
+         rsReturnColour},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -140,7 +141,7 @@ TEST(SlalomLead, BestColourLeadsItsSecondLowestCard) {
         t.deal(hand, jsTrumpSlalomTop);
         const auto [card, reason] = t.requestHand();
         EXPECT_EQ(card, t.n(E7));
-        EXPECT_EQ(reason, 26);
+        EXPECT_EQ(reason, rsBestColourLow);
     }
     // The partner gave Eichle away: the two-card colours tie but for (seed + colour) mod 4.
     for (uint64_t base = 0; base < 8; ++base) {
@@ -155,7 +156,7 @@ TEST(SlalomLead, BestColourLeadsItsSecondLowestCard) {
             if ((seed + c) % 4 > (seed + best) % 4) best = c;
         const auto [card, reason] = t.requestHand();
         EXPECT_EQ(card, t.n(jsCardOf(best, jsSeven)));
-        EXPECT_EQ(reason, 26);
+        EXPECT_EQ(reason, rsBestColourLow);
     }
 }
 
@@ -174,7 +175,7 @@ TEST(SlalomLead, LowSingletonLeavesTheLeadToTheOtherTactics) {
     u.know().wantColour[2] = Schilte;
     const auto [card2, reason2] = u.requestHand();
     EXPECT_EQ(card2, u.n(S6));
-    EXPECT_EQ(reason2, 25);
+    EXPECT_EQ(reason2, rsReturnColour);
 }
 
 TEST(SlalomLead, BottomUpSlalomAndGustiBeforeItsTurn) {
@@ -199,7 +200,7 @@ TEST(SlalomLead, BottomUpSlalomAndGustiBeforeItsTurn) {
         t.round.fNumPlayed = c.numPlayed;
         const auto [card, reason] = t.requestHand();
         EXPECT_EQ(card, t.n(c.card));
-        EXPECT_EQ(reason, 23);
+        EXPECT_EQ(reason, rsBock);
     }
 }
 
@@ -240,10 +241,10 @@ TEST(SlalomSecond, TakesTheTrickWithTheBockOrAnEquivalentCard) {
         if (c.numPlayed != 0) t.round.fNumPlayed = c.numPlayed;
         const auto [card, reason] = t.request(c.legal);
         if (c.card == X) {
-            EXPECT_NE(reason, 39);
+            EXPECT_NE(reason, rsSlalomBock);
         } else {
             EXPECT_EQ(card, t.n(c.card));
-            EXPECT_EQ(reason, 39);
+            EXPECT_EQ(reason, rsSlalomBock);
         }
     }
 }

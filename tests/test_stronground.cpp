@@ -861,7 +861,7 @@ TEST(StrongRoundDeath, RoundPointsMustAddUp) {
     r.doTrump(jsTrumpTopDown);
     std::vector<int> cards = seatZeroTakesAll();
     cards[16] = cards[0]; // the ten of colour 0 replaced by a six played before
-    EXPECT_DEATH(playScript(r, cards), "kRoundCardPoints");
+    EXPECT_DEATH(playScript(r, cards), "jsCardPointsPerRound");
     playScript(r, std::vector<int>(cards.begin(), cards.begin() + 35));
     EXPECT_DEATH(r.settleSidi(0, 0, 1), "isSidi");
 }

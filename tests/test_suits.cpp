@@ -6,6 +6,7 @@
 
 #include "BlockText.h"
 #include "CardNames.h"
+#include "Hands.h"
 #include "jsHand.h"
 #include "jsSuit.h"
 #include "jsTrick.h"
@@ -13,14 +14,6 @@
 namespace {
 
 using namespace cardnames;
-
-jsHand makeHand(const std::vector<int>& cards) {
-    jsHand hand;
-    hand.clear();
-    int slot = 0;
-    for (int c : cards) hand.cards[slot++] = c;
-    return hand;
-}
 
 SuitRules standardRules() {
     SuitRules rules;
@@ -129,7 +122,7 @@ TEST(GetSuits, FindsTheWeisOfAHand) {
 }
 
 TEST(GetSuits, ValuesOfZeroSwitchWeisOff) {
-    const jsHand fourUnders = makeHand({EU, RU, SU, LU});
+    const jsHand fourUnders = handOf({EU, RU, SU, LU});
     SuitRules rules = standardRules();
     rules.valueOfSuitEquals[jsUnder] = 0;
     jsSuits suits;
@@ -140,13 +133,13 @@ TEST(GetSuits, ValuesOfZeroSwitchWeisOff) {
     rules = standardRules();
     rules.valueOfSuitRow[3] = 0;
     rules.valueOfSuitStoeck = 0;
-    const jsHand hand = makeHand({R6, R7, R8, E6, E7, E8, E9, RO, RK, RA});
+    const jsHand hand = handOf({R6, R7, R8, E6, E7, E8, E9, RO, RK, RA});
     EXPECT_TRUE(getSuits(hand, suits, Rose, rules));
     EXPECT_EQ(show(entries(suits)), show({row(E9, 4)}));
 
     SuitRules off;
     off.init(false);
-    const jsHand rich = makeHand(allOfRanks({jsUnder, jsOber, jsKing}));
+    const jsHand rich = handOf(allOfRanks({jsUnder, jsOber, jsKing}));
     EXPECT_FALSE(getSuits(rich, suits, Eichle, off));
     EXPECT_EQ(suits.numSuits, 0);
 }
@@ -223,7 +216,7 @@ TEST(Stoeck, HasStoeckSuit) {
     other.suits[1] = stoeck(Rose);
     EXPECT_FALSE(hasStoeckSuit(other, Rose));
 
-    const jsHand hand = makeHand({RO, RK, E6});
+    const jsHand hand = handOf({RO, RK, E6});
     EXPECT_TRUE(hand.hasStoeck(Rose));
     jsSuits found;
     EXPECT_FALSE(getSuits(hand, found, Rose, standardRules()));

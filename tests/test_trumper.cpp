@@ -1,6 +1,7 @@
 #include "CardList.h"
 #include "CardNames.h"
 #include "Conventions.h"
+#include "Hands.h"
 #include "JassTypes.h"
 #include "Store.h"
 #include "StoreKeys.h"
@@ -21,18 +22,12 @@ using namespace cardnames;
 
 namespace {
 
-CardList handOf(std::initializer_list<jsCard> cards) {
-    CardList h;
-    for (jsCard c : cards) addCard(h, c);
-    return h;
-}
-
 double meanOf(const CardList& h, int kind, bool shifted) {
     return Trumper::getEntry(h, kind, shifted)->mean();
 }
 
 // Holds the Under and nine of Eichle; Rose Ace and King; no Stöck pair.
-const CardList kHand = handOf({EU, E9, EA, E10, RA, RK, S6, S7, L8});
+const CardList kHand = cardListOf({EU, E9, EA, E10, RA, RK, S6, S7, L8});
 
 // Rules played for a number of rounds (both needs 0), with the given factors.
 jsRules factorRules(std::initializer_list<int> factors) {
@@ -174,7 +169,7 @@ TEST(TrumperShift, ValueUsesWeightsOfTheFactorSum) {
 
 TEST(TrumperShift, PartnerAfterShiftAlwaysNamesAKind) {
     // All low cards: every kind is poor.
-    const CardList poor = handOf({E6, E7, R6, R7, S6, S7, S8, L6, L7});
+    const CardList poor = cardListOf({E6, E7, R6, R7, S6, S7, S8, L6, L7});
     struct Case {
         const char* name;
         jsRules rules;
@@ -202,7 +197,7 @@ TEST(TrumperShift, PartnerAfterShiftAlwaysNamesAKind) {
 }
 
 TEST(TrumperShift, SchieberVariantNeverShiftsInTheFirstRound) {
-    const CardList poor = handOf({E6, E7, R6, R7, S6, S7, S8, L6, L7});
+    const CardList poor = cardListOf({E6, E7, R6, R7, S6, S7, S8, L6, L7});
     jsRules rules;
     rules.initSchieberVariant();
     EXPECT_NE(Schieber(rules, false, 1).choose(poor, 1e6), jsNoTrump);
@@ -232,7 +227,7 @@ int above(double x) {
 }
 
 // Eichle: Ober, King and no Under or nine; Rose: Under, nine and Ace.
-const CardList kStoeckHand = handOf({EO, EK, E8, RU, R9, RA, R10, R7, S6});
+const CardList kStoeckHand = cardListOf({EO, EK, E8, RU, R9, RA, R10, R7, S6});
 
 TEST(TrumperValue, ColourWithoutUnderAndNineLoses10000OnlyWithoutShift) {
     const jsRules rules = factorRules({1, 1});
@@ -244,7 +239,7 @@ TEST(TrumperValue, ColourWithoutUnderAndNineLoses10000OnlyWithoutShift) {
 
 TEST(TrumperValue, ShiftThresholdOfAColourWithoutUnderAndNine) {
     const Schieber table(factorRules({1}));
-    const CardList hand = handOf({EA, EK, E10, E8, E7, E6, R6, S6, L6}); // no Stoeck
+    const CardList hand = cardListOf({EA, EK, E10, E8, E7, E6, R6, S6, L6}); // no Stoeck
     const double bias = ((meanOf(hand, 0, false) - 9 - 10000) - 49) / 6;
     EXPECT_EQ(table.choose(hand, bias - 0.01), 0);
     EXPECT_EQ(table.choose(hand, bias + 0.01), jsNoTrump);
@@ -274,7 +269,7 @@ TEST(TrumperValue, LowFactorKindsPay1000WhenTheTeamNeeds140To300) {
 
 TEST(TrumperValue, WinPointsZeroIgnoresTheScore) {
     // Rose holds Under, nine and Ace; Eichle only Ober and King.
-    const CardList hand = handOf({EO, EK, RU, R9, RA, R10, R8, R7, S6});
+    const CardList hand = cardListOf({EO, EK, RU, R9, RA, R10, R8, R7, S6});
     jsRules rules = factorRules({1, 1});
     rules.valueOfSuitStoeck = 20;
 
@@ -291,7 +286,7 @@ TEST(TrumperValue, WinPointsZeroIgnoresTheScore) {
 
 TEST(TrumperValue, EqualKindsSplitByTheSeedAndRepeat) {
     // Eichle and Rose held alike: equal entries, the tie-break decides.
-    const CardList hand = handOf({EA, EK, E10, E8, RA, RK, R10, R8, S6});
+    const CardList hand = cardListOf({EA, EK, E10, E8, RA, RK, R10, R8, S6});
     ASSERT_EQ(meanOf(hand, 0, true), meanOf(hand, 1, true));
     const Schieber table(factorRules({1, 1}), true);
     struct Case {
@@ -361,7 +356,7 @@ TEST(TrumperValue, TableFillingModeTakesTheKindWithFewestSamples) {
     const jsRules rules = factorRules({1, 1, 2, 2, 3, 3, 1, 1, 1, 1});
     Schieber table(rules);
     const Trumper filler(true);
-    const CardList hand = handOf({EA, EK, EO, EU, E10, E9, E8, E7, E6}); // sparse patterns
+    const CardList hand = cardListOf({EA, EK, EO, EU, E10, E9, E8, E7, E6}); // sparse patterns
     const int kind =
         filler.selectTrump(table.round, hand, Conventions(), StrongSuits(), 0, false, nullptr);
     ASSERT_GE(kind, 0);
@@ -425,7 +420,7 @@ public:
     Trumper trumper;
 };
 
-const CardList kPoor = handOf({E6, E7, R6, R7, S6, S7, S8, L6, L7});
+const CardList kPoor = cardListOf({E6, E7, R6, R7, S6, S7, S8, L6, L7});
 
 TEST(TrumperCoiffeur, OneVariantLeftComparesWithAHundredMore) {
     // Only variant 1 (Rose) open for both teams; the choice moved on once (p = 1):
@@ -487,7 +482,7 @@ TEST(TrumperCoiffeur, NoVariantLeftPassesOn) {
 
 TEST(TrumperCoiffeur, EqualKindsKeepTheHigherKind) {
     // Eichle and Rose held alike; variant 6 (free kind) alone open, at the barrel.
-    const CardList hand = handOf({EU, E9, EA, E10, RU, R9, RA, R10, S6});
+    const CardList hand = cardListOf({EU, E9, EA, E10, RU, R9, RA, R10, S6});
     for (int k : {2, 3, 4, 5}) ASSERT_GT(meanOf(hand, 0, false), meanOf(hand, k, false));
     Coiffeur table(8);
     table.leaveOpen(0, {6});

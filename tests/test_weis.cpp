@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Hands.h"
 #include "RandomGenerator.h"
 #include "RefereeHarness.h"
 #include "SchieberMessage.h"
@@ -100,10 +101,9 @@ std::string deal(const std::vector<std::vector<int>>& hands, int trump = -1) {
         }
         bool fits = true;
         for (int p = 0; p < 4 && fits; p++) {
-            jsHand given, full;
-            given.clear();
+            const jsHand given = handOf(hands[p]);
+            jsHand full;
             full.clear();
-            for (int c : hands[p]) given.addCard(c);
             for (int c = 0; c < 36; c++)
                 if (owners[c] == char('0' + p)) full.addCard(c);
             jsSuits a, b;

@@ -24,10 +24,10 @@
 #include <vector>
 
 #include "DiffJasserAdapter.h"
+#include "DiffMessage.h"
 #include "DiffTableManager.h"
 #include "HackerFactory.h"
 #include "HackerJasser.h"
-#include "SchieberMessage.h"
 #include "diffRules.h"
 #include "diffState.h"
 
@@ -446,8 +446,10 @@ bool reportAnchors(const Data& d) {
 
 } // namespace
 
-bool writeHackerTables(const char* dir, const char* command, uint64_t seed, int rounds,
-                       int passes) {
+bool writeHackerTables(const char* dir, uint64_t seed, int rounds, int passes) {
+    const std::string command = "gen_hacker --out DiffBase --seed " + std::to_string(seed) +
+                                " --rounds " + std::to_string(rounds) + " --passes " +
+                                std::to_string(passes);
     Data estimate;
     closedForms(estimate);
     Data d = estimate;
@@ -462,7 +464,7 @@ bool writeHackerTables(const char* dir, const char* command, uint64_t seed, int 
     }
     const bool ok = reportAnchors(d);
     const std::string path = std::string(dir) + "/HackerTables.cpp";
-    if (!writeFile(path, command, d, rounds, passes)) {
+    if (!writeFile(path, command.c_str(), d, rounds, passes)) {
         std::fprintf(stderr, "gen_hacker: cannot write %s\n", path.c_str());
         return false;
     }
@@ -492,9 +494,6 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    const std::string command = "gen_hacker --out " + std::string(dir) + " --seed " +
-                                std::to_string(seed) + " --rounds " + std::to_string(rounds) +
-                                " --passes " + std::to_string(passes);
-    return writeHackerTables(dir, command.c_str(), seed, rounds, passes) ? 0 : 1;
+    return writeHackerTables(dir, seed, rounds, passes) ? 0 : 1;
 }
 #endif

@@ -39,8 +39,8 @@
 // others play (certainMatch) are pinned to 257: the seats' play need not find the match. A trump
 // mean below -122 is raised to -122 (raiseLowMeans).
 //
-// The generator binds the program's table symbols to its own live entries, so the computer seats
-// read the tables while they are being filled; it is therefore linked without StoreTables*.cpp.
+// The generator binds its own live entries for the computer seats (bindStores), so they read the
+// tables while these are being filled; the compiled-in tables stay as they are.
 // Deals come from the referee's shuffler, seeded per deal from --seed and the deal's number; the
 // work is cut into fixed chunks merged in order, so the output does not depend on --threads.
 #include "CardList.h"
@@ -128,16 +128,13 @@ constexpr Store liveStore(int table) {
     return Store(liveEntries + offsetOf(table), kTables[table].size);
 }
 
-} // namespace
-
-constinit const Store colourTrumpStores[2] = {liveStore(0), liveStore(1)};
-constinit const Store topDownStores[2] = {liveStore(2), liveStore(3)};
-constinit const Store bottomUpStores[2] = {liveStore(4), liveStore(5)};
-constinit const Store runStores[8] = {liveStore(6),  liveStore(7),  liveStore(8),  liveStore(9),
-                                      liveStore(10), liveStore(11), liveStore(12), liveStore(13)};
-constinit const Store discardStore = liveStore(kDiscardTable);
-
-namespace {
+// The live tables, bound for the computer seats at the start.
+constexpr Store liveColourTrump[2] = {liveStore(0), liveStore(1)};
+constexpr Store liveTopDown[2] = {liveStore(2), liveStore(3)};
+constexpr Store liveBottomUp[2] = {liveStore(4), liveStore(5)};
+constexpr Store liveRun[8] = {liveStore(6),  liveStore(7),  liveStore(8),  liveStore(9),
+                              liveStore(10), liveStore(11), liveStore(12), liveStore(13)};
+constexpr Store liveDiscard = liveStore(kDiscardTable);
 
 StoreEntry* liveTable(int table) {
     return liveEntries + offsetOf(table);
@@ -880,6 +877,7 @@ int main(int argc, char** argv) {
                      (unsigned long long)kDealSpace);
         return 2;
     }
+    bindStores({liveColourTrump, liveTopDown, liveBottomUp, liveRun, &liveDiscard});
     const int workers = int(threads);
 
     const HandKeys hands = enumerateHandKeys(workers);
@@ -980,13 +978,10 @@ int main(int argc, char** argv) {
     bool ok = true;
     for (const OutputFile& o : kOutputs) ok = writeOutput(o, out, dir, command) && ok;
     // The lead tables are a closed form; their file names the generator's own command.
-    ok = writeLeadTables(dir.c_str(), ("gen_leadtables --out " + dir).c_str()) && ok;
+    ok = writeLeadTables(dir.c_str()) && ok;
     if (!hackerDir.empty()) {
-        const std::string hackerCommand =
-            "gen_hacker --out " + hackerDir + " --seed " + std::to_string(seed) + " --rounds " +
-            std::to_string(hackerRounds) + " --passes " + std::to_string(hackerPasses);
-        ok = writeHackerTables(hackerDir.c_str(), hackerCommand.c_str(), uint64_t(seed),
-                               int(hackerRounds), int(hackerPasses)) &&
+        ok = writeHackerTables(hackerDir.c_str(), uint64_t(seed), int(hackerRounds),
+                               int(hackerPasses)) &&
              ok;
     }
     return ok ? 0 : 1;

@@ -177,7 +177,7 @@ struct Totals {
 bool roundIsConsistent(const jsRound& round, const jsRules& rules) {
     int cards = 0;
     for (int t = 0; t < jsNumTricksPerRound; ++t) cards += round.tricks[t].getPoints(round.trump);
-    if (cards != 152 || !round.isConsistent()) return false;
+    if (cards != jsCardPointsPerRound || !round.isConsistent()) return false;
     if (rules.isSidi()) return true; // the contract settles Sidi points
     const bool match = round.numTricksOfTeam(0) == 9 || round.numTricksOfTeam(1) == 9;
     const int factor =

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "DiffMessage.h"
 #include "DiffRandomPlayer.h"
 #include "DiffTableManager.h"
 #include "RecordingListener.h"
 #include "SeatedTable.h"
-#include "SchieberMessage.h"
 #include "diffGame.h"
 
 // The fields of a Differenzler message as text, so that two transcripts

@@ -8,23 +8,10 @@
 #include <memory>
 #include <vector>
 
+#include "Hands.h"
 #include "MoGame.h"
+#include "MoMessage.h"
 #include "RandomGenerator.h"
-#include "SchieberMessage.h"
-
-inline jsHand moHand(std::initializer_list<int> cards) {
-    jsHand h;
-    h.clear();
-    int i = 0;
-    for (int c : cards) h.cards[i++] = c;
-    return h;
-}
-
-inline jsSuits moSuits(std::initializer_list<jsSuit> entries) {
-    jsSuits s;
-    for (const jsSuit& e : entries) s.suits[s.numSuits++] = e;
-    return s;
-}
 
 class MoScript {
 public:
@@ -93,7 +80,7 @@ public:
             if (stoeckPlayer == jsNoPlayer) {
                 stoeckPlayer = p;
             } else if (stoeckPlayer == p) {
-                const jsSuits stoeck = moSuits({{jsCardOf(trump, jsKing), 2, jsNoRank}});
+                const jsSuits stoeck = suitsOf({{jsCardOf(trump, jsKing), 2, jsNoRank}});
                 game.suit(p, stoeck);
                 emit(SchieberMessageNotifySuits(p, stoeck));
             }

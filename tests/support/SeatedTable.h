@@ -1,10 +1,11 @@
 #pragma once
 
-// A referee of any game with four seeded random seats and a recording listener,
-// driven as the game controller drives it.
+// A referee of any game with four seats and a recording listener, driven as the
+// game controller drives it. Seats that take a seed get one each.
 
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 
 #include "Game.h"
 #include "RecordingListener.h"
@@ -17,7 +18,10 @@ template <class Referee, class Seat> struct SeatedTable {
     explicit SeatedTable(uint64_t seatSeed, bool trusted = false) {
         referee->reset(true);
         for (int p = 0; p < 4; p++) {
-            seats[p] = std::make_unique<Seat>(seatSeed + 1000 * uint64_t(p));
+            if constexpr (std::is_constructible_v<Seat, uint64_t>)
+                seats[p] = std::make_unique<Seat>(seatSeed + 1000 * uint64_t(p));
+            else
+                seats[p] = std::make_unique<Seat>();
             referee->setPlayer(p, seats[p].get(), trusted);
             seats[p]->setTable(referee.get(), p);
         }

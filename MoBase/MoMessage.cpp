@@ -1,0 +1,4 @@
+#include "MoMessage.h"
+
+JASS_MESSAGE_CLONE(SchieberMessageNotifyMoNewGame)
+JASS_MESSAGE_CLONE(SchieberMessageNotifyMoEndRound)
