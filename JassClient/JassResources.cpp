@@ -76,15 +76,6 @@ wxString xdgFolder(const char* variable, const char* fallbackBelowHome) {
     return wxGetHomeDir() + "/" + fallbackBelowHome;
 }
 
-// Where "rsrc" lies: beside the executable in a build tree, else ../share/jass of an install.
-wxString platformResourcesDir() {
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    const fs::path dir = ec ? fs::current_path(ec) : exe.parent_path();
-    if (fs::is_directory(dir / "rsrc", ec)) return fromPath(dir);
-    return fromPath((dir / ".." / "share" / "jass").lexically_normal());
-}
-
 void installArchiveHandler() {
     static bool installed = false;
     if (installed) return;
@@ -115,8 +106,17 @@ void JassResources::fatal(const wxString& message) {
     std::exit(EXIT_FAILURE);
 }
 
+wxString JassResources::appResourcesDir(const wxString& exeDir) {
+    const fs::path dir = toPath(exeDir);
+    std::error_code ec;
+    if (fs::is_directory(dir / "rsrc", ec)) return exeDir;
+    return fromPath((dir / ".." / "share" / "jass").lexically_normal());
+}
+
 bool JassResources::init(int argc, const char* const* argv) {
-    return initFrom(platformResourcesDir(), argc, argv);
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return initFrom(appResourcesDir(fromPath(ec ? fs::current_path(ec) : exe.parent_path())), argc, argv);
 }
 
 bool JassResources::initFrom(const wxString& appResourcesDir, int argc, const char* const* argv) {

@@ -95,6 +95,9 @@ public:
     // As init, with the folder that holds "rsrc" given instead of the executable's.
     bool initFrom(const wxString& appResourcesDir, int argc, const char* const* argv);
 
+    // The folder that holds "rsrc": the executable's own in a build tree, else ../share/jass.
+    static wxString appResourcesDir(const wxString& exeDir);
+
     bool hasArgument(const wxString& arg) const;
 
     // The whole file, from the archive when it holds it, else from the resource folder. A missing

@@ -205,4 +205,12 @@ TEST_F(ResourceTest, MissingRequiredResourceEndsWithFailureStatus) {
                 "2d/humanface.png not found in " + rsrc.string());
 }
 
+TEST_F(ResourceTest, ResourceFolderBesideTheProgramOrInstalled) {
+    std::filesystem::create_directories(root / "build/rsrc");
+    std::filesystem::create_directories(root / "prefix/bin");
+    EXPECT_EQ(JassResources::appResourcesDir(wxString((root / "build").c_str())), wxString((root / "build").c_str()));
+    EXPECT_EQ(JassResources::appResourcesDir(wxString((root / "prefix/bin").c_str())),
+              wxString((root / "prefix/share/jass").c_str()));
+}
+
 }  // namespace

@@ -200,78 +200,49 @@ TEST_F(SettingsTest, StoredFormsOfBooleansAndRatings) {
 }
 
 TEST_F(SettingsTest, ValuesTheirUsersCannotHandleTakeTheirDefaults) {
+    JassResources& r = res();
     struct Case {
         const char* key;
         long stored;
-        int JassResources::*field;
+        int* field;
         int expected;
     };
     const Case cases[] = {
-        {"/Global/CardType", 2, &JassResources::mCardType, 0},
-        {"/Global/CardType", 1, &JassResources::mCardType, 1},
-        {"/Global/Language", 4, &JassResources::mLanguage, 0},
-        {"/Global/Language", -1, &JassResources::mLanguage, 0},
-        {"/Global/RenderMode", 2, &JassResources::mRenderMode, 0},
-        {"/Global/RenderMode", 1, &JassResources::mRenderMode, 1},
-        {"/Global/BubbleDuration", 3, &JassResources::mBubbleDuration, 1},
-        {"/Global/BubbleDuration", 0, &JassResources::mBubbleDuration, 0},
-        {"/Global/AnimationSpeed", 0, &JassResources::mAnimationSpeed, 5},
-        {"/Global/AnimationSpeed", 11, &JassResources::mAnimationSpeed, 5},
-        {"/Global/AnimationSpeed", 10, &JassResources::mAnimationSpeed, 10},
-        {"/Global/AutoClickDelay", -5, &JassResources::mAutoClickDelay, 0},
-        {"/Global/AutoClickDelay", 10, &JassResources::mAutoClickDelay, 10},
-        {"/Global/WindowLeft", 99999999999L, &JassResources::mWindowLeft, 10},
+        {"/Global/CardType", 2, &r.mCardType, 0},
+        {"/Global/CardType", 1, &r.mCardType, 1},
+        {"/Global/Language", 4, &r.mLanguage, 0},
+        {"/Global/Language", -1, &r.mLanguage, 0},
+        {"/Global/RenderMode", 2, &r.mRenderMode, 0},
+        {"/Global/RenderMode", 1, &r.mRenderMode, 1},
+        {"/Global/BubbleDuration", 3, &r.mBubbleDuration, 1},
+        {"/Global/BubbleDuration", 0, &r.mBubbleDuration, 0},
+        {"/Global/AnimationSpeed", 0, &r.mAnimationSpeed, 5},
+        {"/Global/AnimationSpeed", 11, &r.mAnimationSpeed, 5},
+        {"/Global/AnimationSpeed", 10, &r.mAnimationSpeed, 10},
+        {"/Global/AutoClickDelay", -5, &r.mAutoClickDelay, 0},
+        {"/Global/AutoClickDelay", 10, &r.mAutoClickDelay, 10},
+        {"/Global/WindowLeft", 99999999999L, &r.mWindowLeft, 10},
+        {"/Rules/SchieberNumRounds", -1, &r.mRules.numRounds, 12},
+        {"/Rules/DiffNumRounds", -3, &r.mRules.diffNumRounds, 8},
+        {"/Rules/MolotowNumRounds", -8, &r.mRules.molotowNumRounds, 8},
+        {"/Rules/CoiffeurNumRounds", -10, &r.mRules.coiffeurNumRounds, 10},
+        {"/Rules/SchieberMatchBonus", -100, &r.mRules.matchBonus, 100},
+        {"/Rules/SchieberMatchBonus", 0, &r.mRules.matchBonus, 0},
+        {"/Rules/SchieberLastBonus", -5, &r.mRules.lastBonus, 5},
+        {"/Rules/DiffExactBonus", -1, &r.mRules.diffExactBonus, 0},
+        {"/Rules/DiffNoTrickBonus", -1, &r.mRules.diffNoTrickBonus, 0},
+        {"/Rules/DiffNoTrickBonus", 20, &r.mRules.diffNoTrickBonus, 20},
+        {"/Strikes/Win", -1, &r.mStrikes.win, 2},
+        {"/Strikes/Match", -1, &r.mStrikes.match, 1},
+        {"/Strikes/CounterMatch", -1, &r.mStrikes.counterMatch, 2},
+        {"/Strikes/MountainPrize", -1, &r.mStrikes.mountainPrize, 1},
+        {"/Strikes/WinNoMountainPrize", -1, &r.mStrikes.winNoMountainPrize, 4},
     };
-    JassResources& r = res();
     for (const Case& c : cases) {
         store().DeleteAll();
         store().Write(c.key, c.stored);
         r.loadSettings(false);
-        EXPECT_EQ(r.*c.field, c.expected) << c.key << "=" << c.stored;
-    }
-
-    struct RuleCase {
-        const char* key;
-        long stored;
-        int RuleSettings::*field;
-        int expected;
-    };
-    const RuleCase rules[] = {
-        {"/Rules/SchieberNumRounds", -1, &RuleSettings::numRounds, 12},
-        {"/Rules/DiffNumRounds", -3, &RuleSettings::diffNumRounds, 8},
-        {"/Rules/MolotowNumRounds", -8, &RuleSettings::molotowNumRounds, 8},
-        {"/Rules/CoiffeurNumRounds", -10, &RuleSettings::coiffeurNumRounds, 10},
-        {"/Rules/SchieberMatchBonus", -100, &RuleSettings::matchBonus, 100},
-        {"/Rules/SchieberMatchBonus", 0, &RuleSettings::matchBonus, 0},
-        {"/Rules/SchieberLastBonus", -5, &RuleSettings::lastBonus, 5},
-        {"/Rules/DiffExactBonus", -1, &RuleSettings::diffExactBonus, 0},
-        {"/Rules/DiffNoTrickBonus", -1, &RuleSettings::diffNoTrickBonus, 0},
-        {"/Rules/DiffNoTrickBonus", 20, &RuleSettings::diffNoTrickBonus, 20},
-    };
-    for (const RuleCase& c : rules) {
-        store().DeleteAll();
-        store().Write(c.key, c.stored);
-        r.loadSettings(false);
-        EXPECT_EQ(r.mRules.*c.field, c.expected) << c.key << "=" << c.stored;
-    }
-
-    struct StrikeCase {
-        const char* key;
-        int StrikeSettings::*field;
-        int expected;
-    };
-    const StrikeCase strikes[] = {
-        {"/Strikes/Win", &StrikeSettings::win, 2},
-        {"/Strikes/Match", &StrikeSettings::match, 1},
-        {"/Strikes/CounterMatch", &StrikeSettings::counterMatch, 2},
-        {"/Strikes/MountainPrize", &StrikeSettings::mountainPrize, 1},
-        {"/Strikes/WinNoMountainPrize", &StrikeSettings::winNoMountainPrize, 4},
-    };
-    for (const StrikeCase& c : strikes) {
-        store().DeleteAll();
-        store().Write(c.key, -1L);
-        r.loadSettings(false);
-        EXPECT_EQ(r.mStrikes.*c.field, c.expected) << c.key;
+        EXPECT_EQ(*c.field, c.expected) << c.key << "=" << c.stored;
     }
 
     // Trump factors: each outside 0..10 alone, and all six 0 together.
