@@ -148,7 +148,9 @@ TEST_F(ResourceTest, GameFoldersAndSaveNames) {
     ASSERT_TRUE(std::regex_match(file, std::regex(R"(\d{4}-\d\d-\d\d--\d\d-\d\d-\d\d\.jss)"))) << file;
     EXPECT_EQ(std::stoi(file.substr(5, 2)), local.tm_mon + 1) << "months run 1..12";
     EXPECT_EQ(name.BeforeLast('/'), res().getGamePath(2));
-    if (std::time(nullptr) == before) EXPECT_EQ(name, again);
+    if (std::time(nullptr) == before) {
+        EXPECT_EQ(name, again);
+    }
     EXPECT_DEATH(res().getGamePath(4), "0 <= gameType && gameType < numGameTypes");
 }
 
