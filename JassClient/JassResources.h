@@ -2,6 +2,7 @@
 
 #include "Conventions.h"
 
+#include <wx/buffer.h>
 #include <wx/image.h>
 #include <wx/string.h>
 
@@ -12,7 +13,6 @@
 #include <vector>
 
 class wxConfigBase;
-class wxMemoryBuffer;
 
 constexpr int numGameTypes = 4;
 constexpr int numPersons = 6;
