@@ -196,9 +196,9 @@ bool JassResources::initFrom(const wxString& appResourcesDir, int argc, const ch
     return true;
 }
 
-bool JassResources::findVoicesInArchive() {
+void JassResources::findVoicesInArchive() {
     wxFFileInputStream file(wxFileSystem::URLToFileName(mZipUrl.BeforeLast('#')).GetFullPath());
-    if (!file.IsOk()) return false;
+    if (!file.IsOk()) return;
     wxZipInputStream zip(file);
     std::vector<wxString> folders;
     const wxString audio = "audio/";
@@ -218,11 +218,10 @@ bool JassResources::findVoicesInArchive() {
             if (!file.Contains("/") && wxMatchWild("*.wav", file)) mNoises.push_back(baseBeforeFirstDot(file));
         }
     }
-    for (const wxString& folder : folders) {
-        mProfiles.emplace_back();
-        readProfile("audio/" + folder, mProfiles.back());
-    }
-    return true;
+    // Sorted as the plain folders are, so a tree numbers its voices alike in either form.
+    std::sort(folders.begin(), folders.end());
+    std::sort(mNoises.begin(), mNoises.end());
+    addProfiles(folders);
 }
 
 void JassResources::findVoicesInFolder() {
@@ -232,8 +231,12 @@ void JassResources::findVoicesInFolder() {
         const wxString name = fromPath(entry.path().filename());
         if (entry.is_directory(ec) && wxMatchWild("speaker*", name)) folders.push_back(name);
     }
-    // Sorted, so stored profile numbers keep their voices.
+    // Listings come in no fixed order; sorted, stored profile numbers keep their voices.
     std::sort(folders.begin(), folders.end());
+    addProfiles(folders);
+}
+
+void JassResources::addProfiles(const std::vector<wxString>& folders) {
     for (const wxString& folder : folders) {
         mProfiles.emplace_back();
         readProfile("audio/" + folder, mProfiles.back());

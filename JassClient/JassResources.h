@@ -208,8 +208,9 @@ private:
     JassResources();
     void transferSettings(SettingsTransfer& io);
     void checkSettings();
-    bool findVoicesInArchive();
+    void findVoicesInArchive();
     void findVoicesInFolder();
+    void addProfiles(const std::vector<wxString>& folders);
     bool makeGameFolders();
     // Own picture, computer portrait and the name on the picture.
     void setupPictures();

@@ -51,8 +51,8 @@ TEST_F(ResourceTest, ArchiveComesBeforeFolder) {
     const wxString zipPath = wxString((rsrc / "rsrc.zip").c_str());
     EXPECT_TRUE(res().mZipUrl.StartsWith("file:")) << res().mZipUrl;
     EXPECT_TRUE(res().mZipUrl.EndsWith("rsrc.zip#zip:")) << res().mZipUrl;
-    // Voices from the archive in its order; the plain speaker1 folder is not consulted.
-    EXPECT_EQ(profileDirs(), (Strings{"audio/speakerZ", "audio/speakerB"}));
+    // Voices from the archive, sorted by name; the plain speaker1 folder is not consulted.
+    EXPECT_EQ(profileDirs(), (Strings{"audio/speakerB", "audio/speakerZ"}));
     EXPECT_EQ(res().mNoises, (Strings{"CARD1"}));
     EXPECT_EQ(bytesOf(res().open2d("both.png")), "archive");
     EXPECT_EQ(bytesOf(res().open2d("folderOnly.png")), "plain");
@@ -72,7 +72,7 @@ TEST_F(ResourceTest, ArchiveFolderEntriesAndNoises) {
                                  {"audio/noises/notes.txt", ""}});
     ASSERT_TRUE(init()) << res().mErrorText;
     EXPECT_EQ(profileDirs(), (Strings{"audio/speakerQ"}));
-    EXPECT_EQ(res().mNoises, (Strings{"TRICK", "CARD2"}));
+    EXPECT_EQ(res().mNoises, (Strings{"CARD2", "TRICK"}));
 }
 
 TEST_F(ResourceTest, Redirection) {
