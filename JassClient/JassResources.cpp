@@ -178,7 +178,8 @@ bool JassResources::initFrom(const wxString& appResourcesDir, int argc, const ch
     setupPictures();
     clearOnlinePlayers();
 
-    if (wxConfigBase::Get(false) == nullptr) installStore();
+    // Our store, even when something made wx's default one (the file ~/.jass, wx's data folder path).
+    if (!hasOwnStore()) installStore();
     loadSettings(hasArgument("resetPreferences"));
 
     if (hasArgument("delCache")) {

@@ -120,6 +120,8 @@ public:
     // Settings.
     // The configuration store: $XDG_CONFIG_HOME/jass.conf, made the current wx configuration.
     static wxConfigBase* installStore();
+    // The current wx configuration is the one installStore made.
+    static bool hasOwnStore();
     void loadSettings(bool reset);
     void saveSettings();
     void save() { saveSettings(); }

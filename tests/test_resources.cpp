@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/buffer.h>
+#include <wx/fileconf.h>
 
 #include <regex>
 
@@ -172,6 +173,15 @@ TEST_F(ResourceTest, SwitchesInAnyCaseAndPlace) {
     ASSERT_TRUE(init({"RESETPREFERENCES", "jass"}));
     EXPECT_EQ(res().mCardType, 0);
     ASSERT_TRUE(init({"jass"}));
+
+    // A wx default store made before start-up is replaced by the program's own.
+    delete wxConfigBase::Set(new wxFileConfig("jass", "", wxString((root / "home/.jass").c_str())));
+    EXPECT_FALSE(JassResources::hasOwnStore());
+    ASSERT_TRUE(init({"jass"}));
+    EXPECT_TRUE(JassResources::hasOwnStore());
+    res().saveSettings();
+    EXPECT_TRUE(std::filesystem::exists(root / "config/jass.conf"));
+    EXPECT_FALSE(std::filesystem::exists(root / "home/.jass"));
 }
 
 TEST_F(ResourceTest, MissingTextTableNamesPathAndPlaces) {
