@@ -1,7 +1,6 @@
 #include "SoundPlayer.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
 
@@ -13,36 +12,12 @@ namespace {
 constexpr int referee = 4;
 constexpr int trainer = 5;
 
-bool startsWithNoCase(const std::string& text, const std::string& prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); i++)
-        if (std::tolower(static_cast<unsigned char>(text[i])) !=
-            std::tolower(static_cast<unsigned char>(prefix[i])))
-            return false;
-    return true;
-}
-
 // Cut toward zero, as the single-precision square root the variants are drawn with.
 int floatRoot(int k) {
     return static_cast<int>(std::sqrt(static_cast<float>(k)));
 }
 
 } // namespace
-
-bool pickNoiseFrom(const std::vector<std::string>& noises, const std::string& noiseDir,
-                   const std::string& prefix, const RandomSource& random, std::string& path) {
-    path.clear();
-    int matches = 0;
-    const std::string* choice = nullptr;
-    for (const std::string& name : noises) {
-        if (!startsWithNoCase(name, prefix)) continue;
-        matches++;
-        if (random() % matches == 0) choice = &name;
-    }
-    if (!choice) return false;
-    path = noiseDir + "/" + *choice;
-    return true;
-}
 
 SoundPlayer::SoundPlayer(SoundContext& context, std::unique_ptr<SampleQueue> queue,
                          RandomSource random)

@@ -7,6 +7,7 @@
 
 #include "JassTypes.h"
 #include "PlayThread.h"
+#include "SoundWords.h"
 
 struct jsSuits;
 struct SuitRules;
@@ -26,14 +27,6 @@ public:
     // A random noise sample whose name begins with the prefix; false when none.
     virtual bool pickNoise(const std::string& prefix, std::string& path) = 0;
 };
-
-// A source of non-negative random ints (the C library's rand by default).
-using RandomSource = std::function<int()>;
-
-// Among the names that begin with the prefix (letters in any case) each is
-// chosen with equal chance, one draw per match; path = noiseDir + "/" + name.
-bool pickNoiseFrom(const std::vector<std::string>& noises, const std::string& noiseDir,
-                   const std::string& prefix, const RandomSource& random, std::string& path);
 
 // Chooses the samples of noises and announcements and queues them on its
 // playback thread. Persons: 0..3 the seats, 4 the referee, 5 the trainer.

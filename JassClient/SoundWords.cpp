@@ -1,5 +1,6 @@
 #include "SoundWords.h"
 
+#include <cctype>
 #include <set>
 
 namespace soundwords {
@@ -28,6 +29,15 @@ const char* const fourWordsGerman[jsNumRanks] = {"FOUR_6",     "FOUR_7",    "FOU
 const char* const fourWordsFrench[jsNumRanks] = {"FOUR_6",     "FOUR_7",    "FOUR_8",
                                                  "FOUR_9",     "FOUR_10",   "FOUR_UNDER",
                                                  "FOUR_DAMEN", "FOUR_KOENIGE", "FOUR_AS"};
+
+bool startsWithNoCase(const std::string& text, const std::string& prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); i++)
+        if (std::tolower(static_cast<unsigned char>(text[i])) !=
+            std::tolower(static_cast<unsigned char>(prefix[i])))
+            return false;
+    return true;
+}
 
 constexpr int cardTypes[2] = {0, 1};
 constexpr int callValues[] = {20, 50, 100, 150, 200, 250, 300};
@@ -130,3 +140,18 @@ std::vector<std::string> allVoiceSampleNames() {
 }
 
 } // namespace soundwords
+
+bool pickNoiseFrom(const std::vector<std::string>& noises, const std::string& noiseDir,
+                   const std::string& prefix, const RandomSource& random, std::string& path) {
+    path.clear();
+    int matches = 0;
+    const std::string* choice = nullptr;
+    for (const std::string& name : noises) {
+        if (!soundwords::startsWithNoCase(name, prefix)) continue;
+        matches++;
+        if (random() % matches == 0) choice = &name;
+    }
+    if (!choice) return false;
+    path = noiseDir + "/" + *choice;
+    return true;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,3 +57,11 @@ std::string newGameSampleBase(int gameType);
 std::vector<std::string> allVoiceSampleNames();
 
 } // namespace soundwords
+
+// A source of non-negative random ints (the C library's rand in the program).
+using RandomSource = std::function<int()>;
+
+// Among the names that begin with the prefix (letters in any case) each is
+// chosen with equal chance, one draw per match; path = noiseDir + "/" + name.
+bool pickNoiseFrom(const std::vector<std::string>& noises, const std::string& noiseDir,
+                   const std::string& prefix, const RandomSource& random, std::string& path);

@@ -1,5 +1,6 @@
 # Sound: the word tables of the announcements, the WAV reader, the sinks
-# (ALSA, null), the playback thread and the sound player; plain C++ with ALSA.
+# (ALSA, null), the playback thread and the sound player (plain C++ with ALSA;
+# only getInstance reads JassResources).
 find_package(ALSA REQUIRED)
 find_package(Threads REQUIRED)
 
@@ -8,12 +9,22 @@ add_library(jass_soundwords STATIC JassClient/SoundWords.cpp)
 target_include_directories(jass_soundwords PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/JassClient
                                                   ${JASS_ENGINE_DIRS})
 
+# Profiles, pictures, portraits and the noise choice of JassResources.
+target_sources(jass_resources PRIVATE
+    JassClient/JassResourcesPictures.cpp
+    JassClient/JassResourcesSound.cpp
+    JassClient/PictureHeader.cpp)
+target_link_libraries(jass_resources PUBLIC jass_soundwords)
+
+# getInstance builds the program's player over JassResources and the system's sink.
 add_library(jass_sound STATIC
     JassClient/WavReader.cpp
     JassClient/AlsaSoundSink.cpp
     JassClient/PlayThread.cpp
-    JassClient/SoundPlayer.cpp)
-target_link_libraries(jass_sound PUBLIC jass_soundwords jass_engine ALSA::ALSA Threads::Threads)
+    JassClient/SoundPlayer.cpp
+    JassClient/SoundPlayerInstance.cpp)
+target_link_libraries(jass_sound PUBLIC jass_soundwords jass_resources jass_engine ALSA::ALSA
+                                        Threads::Threads)
 
 jass_add_test(test_wavreader jass_sound)
 jass_add_test(test_playthread jass_sound)
