@@ -8,8 +8,9 @@
 
 namespace {
 
-// The placeholders of a value in order; false on anything but %s, %i, %d and %%.
-bool placeholdersOf(std::string_view value, std::string& out) {
+}  // namespace
+
+bool textPlaceholders(std::string_view value, std::string& out) {
     for (size_t i = 0; i < value.size(); ++i) {
         if (value[i] != '%') continue;
         if (i + 1 >= value.size()) return false;
@@ -20,6 +21,8 @@ bool placeholdersOf(std::string_view value, std::string& out) {
     }
     return true;
 }
+
+namespace {
 
 std::string argText(const TextArg& arg) { return arg.isNumber ? std::to_string(arg.number) : arg.text; }
 
@@ -40,7 +43,7 @@ void capText(std::string& text, size_t maxChars) {
 std::string fillText(std::string_view value, std::string_view expected, const std::vector<TextArg>& args,
                      size_t maxChars) {
     std::string found;
-    bool matches = placeholdersOf(value, found) && found == expected && args.size() == expected.size();
+    bool matches = textPlaceholders(value, found) && found == expected && args.size() == expected.size();
     for (size_t k = 0; matches && k < args.size(); ++k) matches = args[k].isNumber == (expected[k] == 'i');
     std::string out;
     if (matches) {

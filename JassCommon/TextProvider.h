@@ -19,6 +19,9 @@ struct TextArg {
     std::string text;  // UTF-8
 };
 
+// The placeholders of a table text in order ('s', 'i'); false on any "%" but %s, %i, %d and %%.
+bool textPlaceholders(std::string_view value, std::string& placeholders);
+
 // Fills a table text with the arguments: "%s" a text, "%i" or "%d" an integer, "%%" a percent sign.
 // When the value's placeholders or the arguments differ from the expected ones ('s', 'i' in order),
 // the result is the value followed by the arguments, each after a blank. At most maxChars
