@@ -86,3 +86,12 @@ endif()
 add_executable(jass_say tools/jass_say.cpp)
 target_link_libraries(jass_say PRIVATE jass_sound)
 target_compile_definitions(jass_say PRIVATE JASS_RSRC_DIR="${JASS_RSRC_DIR}")
+
+# Profiles, portraits and the own picture at start (no display); drawing the name (display).
+jass_add_test(test_profiles jass_resources)
+if(JASS_BUILD_TESTS)
+    add_executable(test_ownpicture tests/test_ownpicture.cpp)
+    target_link_libraries(test_ownpicture PRIVATE jass_resources GTest::gtest GTest::gtest_main)
+    target_include_directories(test_ownpicture PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests/support)
+    gtest_discover_tests(test_ownpicture DISCOVERY_TIMEOUT 60 PROPERTIES LABELS display)
+endif()
