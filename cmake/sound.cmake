@@ -64,6 +64,7 @@ add_custom_command(
             --out ${JASS_RSRC_DIR}/audio
             --jobs ${JASS_VOICE_JOBS}
             --stamp ${_jass_voice_work}/voices.stamp
+            --state ${_jass_voice_work}
     DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tools/gen_voices.py
             ${CMAKE_CURRENT_SOURCE_DIR}/resources/voices.txt
             ${CMAKE_CURRENT_SOURCE_DIR}/resources/phrases.txt
@@ -76,7 +77,7 @@ if(TARGET jass_rsrc)
 endif()
 
 # Every sample of every voice, the profiles with their portraits, the noises.
-jass_add_test(test_voices jass_sound)
+jass_add_test(test_voices jass_sound jass_resources)
 if(TARGET test_voices)
     target_compile_definitions(test_voices PRIVATE JASS_RSRC_DIR="${JASS_RSRC_DIR}")
     add_dependencies(test_voices jass_voices)

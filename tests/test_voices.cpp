@@ -1,13 +1,16 @@
 // The generated resource folder: every voice holds every sample the
 // announcements can ask for, a profile and a portrait; the noises exist.
+#include "WxTestBase.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <map>
+#include <set>
 
+#include "JassResources.h"
 #include "SoundWords.h"
 #include "WavReader.h"
 
@@ -24,33 +27,6 @@ std::vector<fs::path> voiceFolders() {
             folders.push_back(entry.path());
     std::sort(folders.begin(), folders.end());
     return folders;
-}
-
-// Width and height from a PNG's header; false when it is no PNG.
-bool pngSize(const fs::path& path, int& width, int& height) {
-    std::ifstream in(path, std::ios::binary);
-    unsigned char b[24] = {};
-    if (!in.read(reinterpret_cast<char*>(b), sizeof b)) return false;
-    if (b[0] != 0x89 || b[1] != 'P' || b[2] != 'N' || b[3] != 'G') return false;
-    width = (b[16] << 24) | (b[17] << 16) | (b[18] << 8) | b[19];
-    height = (b[20] << 24) | (b[21] << 16) | (b[22] << 8) | b[23];
-    return true;
-}
-
-std::map<std::string, std::string> readKeys(const fs::path& path) {
-    std::map<std::string, std::string> keys;
-    std::ifstream in(path);
-    std::string line;
-    auto trim = [](std::string s) {
-        s.erase(0, s.find_first_not_of(" \t\r"));
-        s.erase(s.find_last_not_of(" \t\r") + 1);
-        return s;
-    };
-    while (std::getline(in, line)) {
-        const auto eq = line.find('=');
-        if (eq != std::string::npos) keys[trim(line.substr(0, eq))] = trim(line.substr(eq + 1));
-    }
-    return keys;
 }
 
 TEST(Voices, SixVoicesWithEverySample) {
@@ -74,19 +50,25 @@ TEST(Voices, SixVoicesWithEverySample) {
 }
 
 TEST(Voices, ProfilesWithPortraits) {
+    JassResources& res = JassResources::getInstance();
+    res.mResourceDir = JASS_RSRC_DIR;
+    res.mZipUrl.clear();
+    std::set<std::string> nicknames;
     for (const fs::path& folder : voiceFolders()) {
         SCOPED_TRACE(folder.string());
-        auto keys = readKeys(folder / "profile.txt");
-        EXPECT_FALSE(keys["nickname"].empty());
-        EXPECT_FALSE(keys["realname"].empty());
-        EXPECT_TRUE(keys["gender"] == "m" || keys["gender"] == "f");
-        EXPECT_TRUE(keys["language"] == "G" || keys["language"] == "E");
-        ASSERT_EQ(keys["image"], "portrait.png");
-        int width = 0, height = 0;
-        ASSERT_TRUE(pngSize(folder / keys["image"], width, height));
-        EXPECT_EQ(width, 128);
-        EXPECT_EQ(height, 160);
+        const wxString dir = "audio/" + wxString(folder.filename().c_str());
+        Profile profile;
+        res.readProfile(dir, profile);
+        EXPECT_NE(profile.nickname, "nobody");
+        EXPECT_FALSE(profile.realname.empty());
+        EXPECT_FALSE(profile.description.empty());
+        EXPECT_TRUE(profile.language == 0 || profile.language == 1);
+        nicknames.insert(profile.nickname.utf8_string());
+        ASSERT_TRUE(profile.image.IsOk());
+        EXPECT_EQ(profile.image.GetWidth(), 128);
+        EXPECT_EQ(profile.image.GetHeight(), 160);
     }
+    EXPECT_EQ(nicknames.size(), 6u);
 }
 
 TEST(Voices, NoisesForEveryEffect) {

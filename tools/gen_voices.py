@@ -148,25 +148,98 @@ def png_bytes(width, height, pixel):
 
 def write_placeholder_portrait(path, female, seed):
     """A plain 128 x 160 head-and-shoulders figure; the art replaces it."""
+    try:
+        import cairo
+    except ImportError:
+        cairo = None
+    if cairo is None:
+        write_flat_portrait(path, female, seed)
+        return
     w, h = 128, 160
-    hue = (seed * 47) % 360
-    back = (70 + hue % 60, 90 + (hue * 3) % 60, 120 + (hue * 7) % 60)
-    coat = (40 + (seed * 30) % 120, 50 + (seed * 50) % 90, 60 + (seed * 70) % 80)
-    skin = (232, 190, 160)
+    backs = [(0.36, 0.45, 0.58), (0.52, 0.44, 0.60), (0.40, 0.52, 0.66),
+             (0.44, 0.40, 0.58), (0.33, 0.47, 0.68), (0.48, 0.53, 0.56)]
+    coats = [(0.16, 0.20, 0.24), (0.27, 0.39, 0.50), (0.40, 0.24, 0.45),
+             (0.50, 0.42, 0.42), (0.16, 0.27, 0.40), (0.27, 0.47, 0.36)]
+    hairs = [(0.20, 0.14, 0.10), (0.38, 0.24, 0.13), (0.62, 0.60, 0.58),
+             (0.70, 0.52, 0.24), (0.32, 0.20, 0.12), (0.15, 0.12, 0.10)]
+    skin = (0.93, 0.76, 0.63)
+    surface = cairo.ImageSurface(cairo.FORMAT_RGB24, w, h)
+    cr = cairo.Context(surface)
+    back = backs[seed % 6]
+    gradient = cairo.LinearGradient(0, 0, 0, h)
+    gradient.add_color_stop_rgb(0, *[min(1, v + 0.12) for v in back])
+    gradient.add_color_stop_rgb(1, *[v * 0.8 for v in back])
+    cr.set_source(gradient)
+    cr.paint()
+
+    def ellipse(x, y, rx, ry):
+        cr.save()
+        cr.translate(x, y)
+        cr.scale(rx, ry)
+        cr.arc(0, 0, 1, 0, 6.2832)
+        cr.restore()
+
+    hair = hairs[seed % 6]
+    if female:  # long hair behind the head
+        cr.set_source_rgb(*hair)
+        ellipse(64, 72, 36, 42)
+        cr.rectangle(28, 72, 72, 40)
+        cr.fill()
+    cr.set_source_rgb(*coats[seed % 6])  # shoulders
+    cr.move_to(8, h)
+    cr.curve_to(10, 120, 36, 112, 64, 112)
+    cr.curve_to(92, 112, 118, 120, 120, h)
+    cr.close_path()
+    cr.fill()
+    cr.set_source_rgb(*[v * 0.92 for v in skin])  # neck
+    cr.rectangle(54, 92, 20, 24)
+    cr.fill()
+    cr.set_source_rgb(*skin)  # ears
+    ellipse(38, 72, 5, 8)
+    ellipse(90, 72, 5, 8)
+    cr.fill()
+    cr.set_source_rgb(*hair)  # hair on top, under the face
+    ellipse(64, 61, 29, 33)
+    cr.fill()
+    cr.set_source_rgb(*skin)  # face
+    ellipse(64, 71, 26, 29)
+    cr.fill()
+    cr.set_source_rgb(*hair)  # fringe
+    cr.move_to(38, 60)
+    cr.curve_to(40, 30, 88, 30, 90, 60)
+    cr.curve_to(78, 50, 52, 48, 38, 60)
+    cr.fill()
+    cr.set_source_rgb(0.15, 0.12, 0.12)  # eyes
+    ellipse(54, 71, 3, 3.4)
+    ellipse(74, 71, 3, 3.4)
+    cr.fill()
+    cr.set_line_width(2)
+    cr.set_source_rgb(0.62, 0.30, 0.28)  # smile
+    cr.arc(64, 81, 9, 0.5, 2.64)
+    cr.stroke()
+    surface.write_to_png(path + ".tmp")
+    os.replace(path + ".tmp", path)
+
+
+def write_flat_portrait(path, female, seed):
+    """The same figure without cairo: flat shapes only."""
+    w, h = 128, 160
+    back = (80 + seed * 9 % 40, 100 + seed * 13 % 40, 140 + seed * 7 % 40)
+    coat = (40 + seed * 30 % 120, 50 + seed * 50 % 90, 60 + seed * 70 % 80)
+    skin = (236, 194, 160)
     hair = (90, 60, 30) if seed % 2 else (40, 30, 25)
 
     def pixel(x, y):
-        top = back[0] + y // 8, back[1] + y // 8, back[2] + y // 10
         dx, dy = x - 64, y - 66
-        if dx * dx / (30 * 30) + dy * dy / (38 * 38) <= 1:
-            if y < 46 or (female and abs(dx) > 22 and y < 100):
-                return hair
-            return skin
-        if female and dx * dx / (36 * 36) + (y - 70) ** 2 / (48 * 48) <= 1 and y < 112:
+        if dx * dx / (27 * 27) + dy * dy / (34 * 34) <= 1:
+            return hair if y < 46 else skin
+        if female and dx * dx / (36 * 36) + (y - 72) ** 2 / (42 * 42) <= 1 and y < 112:
             return hair
-        if y > 112 and (dx * dx) / (58 * 58) + (y - 175) ** 2 / (70 * 70) <= 1:
+        if 54 <= x < 74 and 92 <= y < 116:
+            return skin
+        if y > 112 and dx * dx / (58 * 58) + (y - 175) ** 2 / (64 * 64) <= 1:
             return coat
-        return tuple(min(255, v) for v in top)
+        return back
     with open(path + ".tmp", "wb") as f:
         f.write(png_bytes(w, h, pixel))
     os.replace(path + ".tmp", path)
@@ -186,10 +259,14 @@ def main():
     parser.add_argument("--names", required=True, help="sample names, one a line")
     parser.add_argument("--out", required=True, help="the audio folder")
     parser.add_argument("--stamp", help="touched when everything is made")
+    parser.add_argument("--state", help="where the keys of the made voices are kept "
+                        "(default: beside the audio folder)")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
     args = parser.parse_args()
 
     started = time.monotonic()
+    state = args.state or os.path.dirname(os.path.abspath(args.out))
+    os.makedirs(state, exist_ok=True)
     with open(args.names, encoding="utf-8") as f:
         names = [line.strip() for line in f if line.strip()]
     phrases = Phrases(args.phrases)
@@ -214,7 +291,7 @@ def main():
         os.makedirs(path, exist_ok=True)
         profiles.append((path, row, seed))
         key = digest(GENERATOR_VERSION, script, row, names, texts)
-        key_file = os.path.join(path, ".generated")
+        key_file = os.path.join(state, folder + ".key")
         wavs = [os.path.join(path, name + ".wav") for name in names]
         try:
             with open(key_file) as f:
@@ -231,7 +308,7 @@ def main():
     noise_dir = os.path.join(args.out, "noises")
     os.makedirs(noise_dir, exist_ok=True)
     noise_key = digest(GENERATOR_VERSION, script, NOISES)
-    noise_key_file = os.path.join(noise_dir, ".generated")
+    noise_key_file = os.path.join(state, "noises.key")
     try:
         with open(noise_key_file) as f:
             noises_current = f.read().strip() == noise_key
