@@ -1,1 +1,45 @@
-# render
+# The table renderer's foundations. jass_render is the part without OpenGL
+# (the renderer interface and records, texture pixels, view maths, sprites,
+# geometry, meshes and the OBJ/MTL reader, the 3-D scene, the symbol tables);
+# the table view links it alone. jass_render_gl uploads, draws, casts shadows,
+# sets lights and makes the text overlay.
+find_package(OpenGL REQUIRED)
+
+find_package(wxWidgets 3.2 REQUIRED COMPONENTS core base)
+add_library(jass_render_wx INTERFACE)
+target_include_directories(jass_render_wx SYSTEM INTERFACE ${wxWidgets_INCLUDE_DIRS})
+target_compile_definitions(jass_render_wx INTERFACE ${wxWidgets_DEFINITIONS})
+target_compile_options(jass_render_wx INTERFACE ${wxWidgets_CXX_FLAGS})
+target_link_libraries(jass_render_wx INTERFACE ${wxWidgets_LIBRARIES})
+
+find_package(wxWidgets 3.2 REQUIRED COMPONENTS gl core base)
+add_library(jass_render_wxgl INTERFACE)
+target_include_directories(jass_render_wxgl SYSTEM INTERFACE ${wxWidgets_INCLUDE_DIRS})
+target_compile_definitions(jass_render_wxgl INTERFACE ${wxWidgets_DEFINITIONS})
+target_compile_options(jass_render_wxgl INTERFACE ${wxWidgets_CXX_FLAGS})
+target_link_libraries(jass_render_wxgl INTERFACE ${wxWidgets_LIBRARIES})
+
+set(JASS_RENDER_DIR ${CMAKE_CURRENT_SOURCE_DIR}/JassRenderer/OpenGL)
+
+add_library(jass_render STATIC
+    ${JASS_RENDER_DIR}/JassRenderer.cpp
+    ${JASS_RENDER_DIR}/RenderResources.cpp
+    ${JASS_RENDER_DIR}/Texture.cpp
+    ${JASS_RENDER_DIR}/ViewCamera.cpp
+    ${JASS_RENDER_DIR}/Sprite.cpp
+    ${JASS_RENDER_DIR}/SymbolTable.cpp
+    ${JASS_RENDER_DIR}/3d/Geometry.cpp
+    ${JASS_RENDER_DIR}/3d/Mesh.cpp
+    ${JASS_RENDER_DIR}/3d/Scene3d.cpp
+)
+target_include_directories(jass_render PUBLIC ${JASS_RENDER_DIR} ${JASS_RENDER_DIR}/3d)
+target_link_libraries(jass_render PUBLIC jass_engine jass_render_wx)
+
+add_library(jass_render_gl STATIC
+    ${JASS_RENDER_DIR}/GLView.cpp
+    ${JASS_RENDER_DIR}/SpriteDraw.cpp
+    ${JASS_RENDER_DIR}/3d/MeshDraw.cpp
+)
+target_link_libraries(jass_render_gl PUBLIC jass_render jass_render_wxgl OpenGL::GL OpenGL::GLU)
+
+jass_add_test(test_render_texture jass_render)
