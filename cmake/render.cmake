@@ -43,3 +43,6 @@ add_library(jass_render_gl STATIC
 target_link_libraries(jass_render_gl PUBLIC jass_render jass_render_wxgl OpenGL::GL OpenGL::GLU)
 
 jass_add_test(test_render_texture jass_render)
+jass_add_test(test_render_sprites jass_render)
+jass_add_test(test_render_geometry jass_render)
+jass_add_test(test_render_mesh jass_render)

@@ -119,6 +119,11 @@ void Mat33::toAxisAngle(const Mat33& r, Vec3& axis, float& angle) {
         axis = Vec3(0.5f * q, (r(0, 1) + r(1, 0)) * e, (r(2, 0) + r(0, 2)) * e);
         w = (r(2, 1) - r(1, 2)) * e;
     }
+    // q and -q are the same turn: take w >= 0 so the angle lies in 0..pi.
+    if (w < 0) {
+        w = -w;
+        axis = -axis;
+    }
     angle = 2 * std::acos(std::clamp(w, -1.0f, 1.0f));
     axis.normalize();
 }

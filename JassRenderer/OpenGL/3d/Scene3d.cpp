@@ -9,8 +9,10 @@
 
 namespace {
 
+// The unit vector from start to end. When the ends coincide the move only
+// turns: a unit tangent there would swing the mesh out and back.
 Vec3 defaultTangent(const Vec3& p0, const Vec3& p1) {
-    if (p0 == p1) return {1, 0, 0};
+    if (p0 == p1) return {0, 0, 0};
     Vec3 t = p1 - p0;
     t.normalize();
     return t;
