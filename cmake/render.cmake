@@ -46,3 +46,17 @@ jass_add_test(test_render_texture jass_render)
 jass_add_test(test_render_sprites jass_render)
 jass_add_test(test_render_geometry jass_render)
 jass_add_test(test_render_mesh jass_render)
+
+# Tests that draw for real: they need a display (the test command runs them
+# under Xvfb) and carry the label "display".
+function(jass_render_display_test name)
+    if(NOT JASS_BUILD_TESTS)
+        return()
+    endif()
+    add_executable(${name} tests/${name}.cpp)
+    target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main)
+    target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests/support)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS display)
+endfunction()
+
+jass_render_display_test(test_render_gl jass_render_gl)
