@@ -5,25 +5,20 @@
 # sets lights and makes the text overlay.
 find_package(OpenGL REQUIRED)
 
-find_package(wxWidgets 3.2 REQUIRED COMPONENTS core base)
-add_library(jass_render_wx INTERFACE)
-target_include_directories(jass_render_wx SYSTEM INTERFACE ${wxWidgets_INCLUDE_DIRS})
-target_compile_definitions(jass_render_wx INTERFACE ${wxWidgets_DEFINITIONS})
-target_compile_options(jass_render_wx INTERFACE ${wxWidgets_CXX_FLAGS})
-target_link_libraries(jass_render_wx INTERFACE ${wxWidgets_LIBRARIES})
-
+# wx with its OpenGL canvas, beside jass_wx_core of the resources.
 find_package(wxWidgets 3.2 REQUIRED COMPONENTS gl core base)
-add_library(jass_render_wxgl INTERFACE)
-target_include_directories(jass_render_wxgl SYSTEM INTERFACE ${wxWidgets_INCLUDE_DIRS})
-target_compile_definitions(jass_render_wxgl INTERFACE ${wxWidgets_DEFINITIONS})
-target_compile_options(jass_render_wxgl INTERFACE ${wxWidgets_CXX_FLAGS})
-target_link_libraries(jass_render_wxgl INTERFACE ${wxWidgets_LIBRARIES})
+add_library(jass_wx_gl INTERFACE)
+target_include_directories(jass_wx_gl SYSTEM INTERFACE ${wxWidgets_INCLUDE_DIRS})
+target_compile_definitions(jass_wx_gl INTERFACE ${wxWidgets_DEFINITIONS})
+target_compile_options(jass_wx_gl INTERFACE ${wxWidgets_CXX_FLAGS})
+target_link_libraries(jass_wx_gl INTERFACE ${wxWidgets_LIBRARIES})
 
 set(JASS_RENDER_DIR ${CMAKE_CURRENT_SOURCE_DIR}/JassRenderer/OpenGL)
 
 add_library(jass_render STATIC
     ${JASS_RENDER_DIR}/JassRenderer.cpp
     ${JASS_RENDER_DIR}/RenderResources.cpp
+    ${JASS_RENDER_DIR}/JassRenderResources.cpp
     ${JASS_RENDER_DIR}/Texture.cpp
     ${JASS_RENDER_DIR}/ViewCamera.cpp
     ${JASS_RENDER_DIR}/Sprite.cpp
@@ -33,14 +28,14 @@ add_library(jass_render STATIC
     ${JASS_RENDER_DIR}/3d/Scene3d.cpp
 )
 target_include_directories(jass_render PUBLIC ${JASS_RENDER_DIR} ${JASS_RENDER_DIR}/3d)
-target_link_libraries(jass_render PUBLIC jass_engine jass_render_wx)
+target_link_libraries(jass_render PUBLIC jass_engine jass_resources jass_wx_core)
 
 add_library(jass_render_gl STATIC
     ${JASS_RENDER_DIR}/GLView.cpp
     ${JASS_RENDER_DIR}/SpriteDraw.cpp
     ${JASS_RENDER_DIR}/3d/MeshDraw.cpp
 )
-target_link_libraries(jass_render_gl PUBLIC jass_render jass_render_wxgl OpenGL::GL OpenGL::GLU)
+target_link_libraries(jass_render_gl PUBLIC jass_render jass_wx_gl OpenGL::GL OpenGL::GLU)
 
 jass_add_test(test_render_texture jass_render)
 jass_add_test(test_render_sprites jass_render)
@@ -60,3 +55,4 @@ function(jass_render_display_test name)
 endfunction()
 
 jass_render_display_test(test_render_gl jass_render_gl)
+jass_add_test(test_render_resources jass_render)
