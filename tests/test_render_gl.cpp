@@ -21,6 +21,21 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
+bool near(const Pixel& p, int r, int g, int b, int tolerance = 24) {
+    return std::abs(p.r - r) <= tolerance && std::abs(p.g - g) <= tolerance && std::abs(p.b - b) <= tolerance;
+}
+
+std::string text(const Pixel& p) {
+    return "(" + std::to_string(p.r) + ", " + std::to_string(p.g) + ", " + std::to_string(p.b) + ")";
+}
+
+template <class Object> struct Probe {
+    const char* name;
+    Vec3 point;
+    Object* picked;
+    int r, g, b;
+};
+
 class GLDrawTest : public RenderResourcesTest {
 protected:
     void SetUp() override {
@@ -58,18 +73,23 @@ protected:
         worldToWindow(camera, p, x, y, depth);
     }
 
+    // Reads the pixel at each probe's projected point and picks there: the
+    // pick must name the object whose colour was read.
+    template <class Object, class Pick>
+    void checkProbes(const std::vector<Probe<Object>>& probes, Pick pick) {
+        for (const Probe<Object>& p : probes) {
+            int x, y;
+            project(p.point, x, y);
+            const Pixel pixel = window->readPixel(x, y);
+            EXPECT_TRUE(near(pixel, p.r, p.g, p.b)) << p.name << ": " << text(pixel);
+            EXPECT_EQ(pick(x, y), p.picked) << p.name;
+        }
+    }
+
     GLTestWindow* window = nullptr;
     GLTextureBackend* backend = nullptr;
     ViewCamera camera;
 };
-
-bool near(const Pixel& p, int r, int g, int b, int tolerance = 24) {
-    return std::abs(p.r - r) <= tolerance && std::abs(p.g - g) <= tolerance && std::abs(p.b - b) <= tolerance;
-}
-
-std::string text(const Pixel& p) {
-    return "(" + std::to_string(p.r) + ", " + std::to_string(p.g) + ", " + std::to_string(p.b) + ")";
-}
 
 TEST_F(GLDrawTest, SpritesDrawnAndPickedAtTheSamePoints) {
     float s;
@@ -103,27 +123,14 @@ TEST_F(GLDrawTest, SpritesDrawnAndPickedAtTheSamePoints) {
     flipped->pose.angle = kPi * 0.8f; // cos < 0: the back, narrowed to 0.81 of its width
 
     scene.draw();
-    struct Probe {
-        const char* name;
-        Vec3 point;
-        Sprite* picked;
-        int r, g, b;
-    };
-    const Probe probes[] = {
+    checkProbes<Sprite>({
         {"plain", {-1.6f, 0.8f, 0}, red, 230, 30, 30},
         {"plain, near its top edge", {-1.6f, 0.8f + 0.42f, 0}, red, 230, 30, 30},
         {"keyed middle", {0.1f, -0.1f, 0}, blue, 20, 40, 220},
         {"keyed ground shows the sprite below", {-0.5f, 0.5f, 0}, yellow, 240, 220, 40},
         {"back of the flipped sprite", {1.6f, -0.5f, 0}, flipped, 200, 30, 200},
         {"empty table", {-2.5f, -1.8f, 0}, nullptr, 0, 0, 0},
-    };
-    for (const Probe& p : probes) {
-        int x, y;
-        project(p.point, x, y);
-        const Pixel pixel = window->readPixel(x, y);
-        EXPECT_TRUE(near(pixel, p.r, p.g, p.b)) << p.name << ": " << text(pixel);
-        EXPECT_EQ(scene.pick(camera, x, y), p.picked) << p.name;
-    }
+    }, [&](int x, int y) { return scene.pick(camera, x, y); });
     // The scene was sorted by z for drawing, and the pick order followed.
     EXPECT_EQ(scene.sprites.back().get(), blue);
 }
@@ -205,25 +212,12 @@ TEST_F(GLSceneTest, CardMeshesAtTwoDepthsReadBackAndPicked) {
     scene.addMesh(near_.get());
     scene.draw(false);
 
-    struct Probe {
-        const char* name;
-        Vec3 point;
-        Mesh* picked;
-        int r, g, b;
-    };
-    const Probe probes[] = {
+    checkProbes<Mesh>({
         {"far card front", {-0.4f, 0, -0.6f}, far.get(), 220, 20, 20},
         {"near card back", {1.0f, 0.5f, 1.2f}, near_.get(), 20, 200, 20},
         {"overlap: the near card", {0.4f, 0.5f, 0.4f}, near_.get(), 20, 200, 20},
         {"beside both", {-2.5f, 0, 0}, nullptr, 0, 0, 0},
-    };
-    for (const Probe& p : probes) {
-        int x, y;
-        project(p.point, x, y);
-        const Pixel pixel = window->readPixel(x, y);
-        EXPECT_TRUE(near(pixel, p.r, p.g, p.b)) << p.name << ": " << text(pixel);
-        EXPECT_EQ(scene.pick(camera, x, y), p.picked) << p.name;
-    }
+    }, [&](int x, int y) { return scene.pick(camera, x, y); });
     // Turned over, the near card shows its front.
     near_->pose.rotation = Mat33::fromAxisAngle(Vec3(1, 0, 0), -kPi / 2);
     glClear(GL_COLOR_BUFFER_BIT);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "AnimationList.h"
 #include "ViewCamera.h"
 
 namespace {
@@ -122,17 +123,21 @@ Sprite* Sprite::addChild(std::unique_ptr<Sprite> child) {
 
 void Sprite::deleteChildren() { children.clear(); }
 
+// Rotation parent * own and position parent + parent rotation (own position * parent scale).
+static void placeUnder(const Pose2d& parent, const Pose2d& own, Pose2d& out) {
+    out.m00 = parent.m00 * own.m00 + parent.m01 * own.m10;
+    out.m01 = parent.m00 * own.m01 + parent.m01 * own.m11;
+    out.m10 = parent.m10 * own.m00 + parent.m11 * own.m10;
+    out.m11 = parent.m10 * own.m01 + parent.m11 * own.m11;
+    const float ox = own.x * parent.scale, oy = own.y * parent.scale;
+    out.x = parent.x + parent.m00 * ox + parent.m01 * oy;
+    out.y = parent.y + parent.m10 * ox + parent.m11 * oy;
+}
+
 Pose2d Sprite::worldPose(const Sprite* parent) const {
     if (!parent) return pose;
-    const Pose2d& p = parent->pose;
     Pose2d w;
-    w.m00 = p.m00 * pose.m00 + p.m01 * pose.m10;
-    w.m01 = p.m00 * pose.m01 + p.m01 * pose.m11;
-    w.m10 = p.m10 * pose.m00 + p.m11 * pose.m10;
-    w.m11 = p.m10 * pose.m01 + p.m11 * pose.m11;
-    const float ox = pose.x * p.scale, oy = pose.y * p.scale;
-    w.x = p.x + p.m00 * ox + p.m01 * oy;
-    w.y = p.y + p.m10 * ox + p.m11 * oy;
+    placeUnder(parent->pose, pose, w);
     return w;
 }
 
@@ -154,13 +159,7 @@ Pose2d Sprite::composite(const Pose2d& parent) const {
     Pose2d l;
     l.scale = pose.scale * parent.scale;
     l.angle = parent.angle + pose.angle;
-    l.m00 = parent.m00 * pose.m00 + parent.m01 * pose.m10;
-    l.m01 = parent.m00 * pose.m01 + parent.m01 * pose.m11;
-    l.m10 = parent.m10 * pose.m00 + parent.m11 * pose.m10;
-    l.m11 = parent.m10 * pose.m01 + parent.m11 * pose.m11;
-    const float ox = pose.x * parent.scale, oy = pose.y * parent.scale;
-    l.x = parent.x + parent.m00 * ox + parent.m01 * oy;
-    l.y = parent.y + parent.m10 * ox + parent.m11 * oy;
+    placeUnder(parent, pose, l);
     l.z = parent.z;
     return l;
 }
@@ -208,6 +207,8 @@ bool Sprite::pickLocal(float qx, float qy, Sprite*& hitChild, Texel& texel) cons
     return hitLocal(qx, qy, texel);
 }
 
+void SpriteAnimation::finish() { sprite->pose = to; }
+
 void SpriteAnimation::evaluate(float clock) {
     const float t = std::clamp((clock - start) / duration, 0.0f, 1.0f);
     const float s = (3 - 2 * t) * t * t;
@@ -220,28 +221,12 @@ Sprite* SpriteScene::add(std::unique_ptr<Sprite> sprite) {
 }
 
 void SpriteScene::addAnimation(std::unique_ptr<SpriteAnimation> animation) {
-    for (size_t i = 0; i < animations.size(); ++i)
-        if (animations[i]->sprite == animation->sprite) {
-            animations[i] = std::move(animations.back());
-            animations.pop_back();
-            break;
-        }
-    animations.push_back(std::move(animation));
+    replaceAnimation(animations, std::move(animation));
 }
 
 void SpriteScene::advance(float step) {
     clock += step;
-    for (size_t i = 0; i < animations.size();) {
-        SpriteAnimation& a = *animations[i];
-        if (a.start + a.duration > clock) {
-            a.evaluate(clock);
-            ++i;
-        } else {
-            a.sprite->pose = a.to;
-            animations[i] = std::move(animations.back());
-            animations.pop_back();
-        }
-    }
+    advanceAnimations(animations, clock);
 }
 
 void SpriteScene::clearAnimations() { animations.clear(); }

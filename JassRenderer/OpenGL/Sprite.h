@@ -106,7 +106,9 @@ struct SpriteAnimation {
     Pose2d from, to;
     Sprite* sprite = nullptr;
 
+    const Sprite* target() const { return sprite; }
     void evaluate(float clock);
+    void finish();
 };
 
 class SpriteScene {

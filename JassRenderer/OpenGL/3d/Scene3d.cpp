@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "AnimationList.h"
 #include "Mesh.h"
 #include "ViewCamera.h"
 
@@ -60,29 +61,15 @@ void MeshAnimation::evaluate(float clockNow) {
     mesh->setPose(p);
 }
 
+void MeshAnimation::finish() { mesh->setPose(to); }
+
 void Scene3d::addAnimation(std::unique_ptr<MeshAnimation> animation) {
-    for (size_t i = 0; i < animations.size(); ++i)
-        if (animations[i]->mesh == animation->mesh) {
-            animations[i] = std::move(animations.back());
-            animations.pop_back();
-            break;
-        }
-    animations.push_back(std::move(animation));
+    replaceAnimation(animations, std::move(animation));
 }
 
 void Scene3d::advance(float step) {
     clock += step;
-    for (size_t i = 0; i < animations.size();) {
-        MeshAnimation& a = *animations[i];
-        if (a.start + a.duration > clock) {
-            a.evaluate(clock);
-            ++i;
-        } else {
-            a.mesh->setPose(a.to);
-            animations[i] = std::move(animations.back());
-            animations.pop_back();
-        }
-    }
+    advanceAnimations(animations, clock);
 }
 
 bool Scene3d::isLying(const Mesh& mesh) {

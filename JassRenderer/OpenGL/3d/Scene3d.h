@@ -25,7 +25,9 @@ struct MeshAnimation {
                   const std::optional<Vec3>& startTangent, const std::optional<Vec3>& endTangent,
                   float start, float duration);
     Vec3 positionAt(float s) const;
+    const Mesh* target() const { return mesh; }
     void evaluate(float clock);
+    void finish();
     // From A0 to B0 the short way about one axis; the uniform scale goes linearly.
     static Mat33 interpolateRotation(const Mat33& a0, const Mat33& b0, float s);
 };
