@@ -56,3 +56,9 @@ endfunction()
 
 jass_render_display_test(test_render_gl jass_render_gl)
 jass_add_test(test_render_resources jass_render)
+# The generated art through the loaders.
+jass_add_test(test_render_art jass_render)
+if(TARGET test_render_art)
+    target_compile_definitions(test_render_art PRIVATE JASS_RSRC_DIR="${JASS_RSRC_DIR}")
+    add_dependencies(test_render_art jass_art)
+endif()
