@@ -52,13 +52,29 @@ Pixel at(GLTestWindow& window, const ViewCamera& camera, const Vec3& p) {
     return window.readPixel(x, y);
 }
 
-TEST(GLTableTest, TheGeneratedTableAndCardsDrawLit) {
-    FolderResources folder(JASS_RSRC_DIR);
-    RenderResources::setInstance(&folder);
-    GLTestWindow* window = GLTestWindow::get();
-    ASSERT_NE(window, nullptr) << "no display for OpenGL";
-    window->makeCurrent();
-    installGLTextures();
+// The generated resource folder and a window with its context current.
+class GLTableTest : public testing::Test {
+protected:
+    void SetUp() override {
+        RenderResources::setInstance(&folder);
+        window = GLTestWindow::get();
+        ASSERT_NE(window, nullptr) << "no display for OpenGL";
+        window->makeCurrent();
+        installGLTextures();
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        camera.setViewport(0, 0, window->width(), window->height());
+    }
+    void TearDown() override {
+        RenderResources::setInstance(nullptr);
+        if (window) glDisable(GL_LIGHTING);
+    }
+    FolderResources folder{JASS_RSRC_DIR};
+    GLTestWindow* window = nullptr;
+    ViewCamera camera;
+};
+
+TEST_F(GLTableTest, TheGeneratedTableAndCardsDrawLit) {
 
     // The canvas's state: culling, smooth shading, texturing, colour material, lighting.
     glEnable(GL_CULL_FACE);
@@ -74,11 +90,6 @@ TEST(GLTableTest, TheGeneratedTableAndCardsDrawLit) {
     glMaterialfv(GL_FRONT, GL_SPECULAR, specular);
     glMaterialf(GL_FRONT, GL_SHININESS, 100);
     glEnable(GL_LIGHTING);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-    ViewCamera camera;
-    camera.setViewport(0, 0, window->width(), window->height());
     ASSERT_TRUE(setPerspectiveCamera(camera, Vec3(0, 10, 10), Vec3(0, 0, 0), 5.5f, 4));
     loadCamera(camera);
     initLight(2);
@@ -133,23 +144,11 @@ TEST(GLTableTest, TheGeneratedTableAndCardsDrawLit) {
     EXPECT_EQ(scene.pick(camera, x, y), &table);
     worldToWindow(camera, held->pose.position, x, y, depth);
     EXPECT_EQ(scene.pick(camera, x, y), held.get());
-    RenderResources::setInstance(nullptr);
-    glDisable(GL_LIGHTING);
 }
 
-TEST(GLTableTest, TheGeneratedPicturesDrawAsSprites) {
-    FolderResources folder(JASS_RSRC_DIR);
-    RenderResources::setInstance(&folder);
-    GLTestWindow* window = GLTestWindow::get();
-    ASSERT_NE(window, nullptr) << "no display for OpenGL";
-    window->makeCurrent();
-    installGLTextures();
+TEST_F(GLTableTest, TheGeneratedPicturesDrawAsSprites) {
     glDisable(GL_LIGHTING);
     glEnable(GL_TEXTURE_2D);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    ViewCamera camera;
-    camera.setViewport(0, 0, window->width(), window->height());
     float unitsPerPixel;
     ASSERT_TRUE(setOrthoView(camera, unitsPerPixel, 5.5f, 4));
     loadCamera(camera);
@@ -208,7 +207,6 @@ TEST(GLTableTest, TheGeneratedPicturesDrawAsSprites) {
     EXPECT_GT(card.r + card.g + card.b, 400) << card.r << ", " << card.g << ", " << card.b;
     worldToWindow(camera, Vec3(menu[0]->pose.x, menu[0]->pose.y, 0), x, y, depth);
     EXPECT_EQ(scene.pick(camera, x, y), menu[0]);
-    RenderResources::setInstance(nullptr);
 }
 
 } // namespace
