@@ -6,12 +6,8 @@
 #include "NumberText.h"
 #include "SchieberMessage.h"
 #include "TextTokenizer.h"
-#if __has_include("DiffMessage.h")
 #include "DiffMessage.h"
-#endif
-#if __has_include("MoMessage.h")
 #include "MoMessage.h"
-#endif
 
 namespace {
 
@@ -249,10 +245,6 @@ public:
 
     bool header(std::string& type) { return punct('{') && key("type") && word(type); }
 };
-
-template <class M> const M& as(const SchieberMessage& m) {
-    return static_cast<const M&>(m);
-}
 
 bool readFields(MessageReader& r, SchieberMessage& message, int offset) {
     switch (message.type) {

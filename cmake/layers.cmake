@@ -1,7 +1,6 @@
 # The layering check: every source file of the layer folders belongs to one layer
 # target, and includes only headers of its own target and the targets it links.
 # Where two layers share a folder the include directories cannot keep them apart.
-set(JASS_LAYERS jass_engine jass_store_tables jass_schieber_ai jass_diff jass_mo)
 set(JASS_LAYER_FOLDERS JassCommon SchieberBase SchieberComputerPlayer DiffBase MoBase)
 
 set(layerLines "")
@@ -11,7 +10,9 @@ foreach(layer ${JASS_LAYERS})
 endforeach()
 file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/layers.txt CONTENT "${layerLines}")
 
-if(JASS_BUILD_TESTS)
+# Without the GUI the text lookup in JassCommon belongs to no configured target:
+# the full build checks every file.
+if(JASS_BUILD_TESTS AND JASS_GUI)
     find_program(JASS_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH)
     if(NOT JASS_PYTHON3)
         find_program(JASS_PYTHON3 python3 REQUIRED)

@@ -4,9 +4,14 @@ find_package(Threads REQUIRED)
 find_path(JASS_ASIO_INCLUDE asio.hpp REQUIRED)
 
 add_library(jass_net STATIC
+    JassCommon/ByteStream.h
+    JassCommon/HttpHeader.h
     JassCommon/HttpHeader.cpp
+    JassCommon/TextTokenizer.h
     JassCommon/TextTokenizer.cpp
+    JassCommon/NetMessage.h
     JassCommon/NetMessage.cpp
+    JassCommon/MessageText.h
     JassCommon/MessageText.cpp
     JassClient/ClientConnection.cpp
     JassClient/ServerExchange.cpp
@@ -18,7 +23,8 @@ target_include_directories(jass_net PUBLIC
     ${CMAKE_CURRENT_SOURCE_DIR}/JassClient)
 target_include_directories(jass_net SYSTEM PUBLIC ${JASS_ASIO_INCLUDE})
 target_compile_definitions(jass_net PUBLIC ASIO_STANDALONE ASIO_NO_DEPRECATED)
-target_link_libraries(jass_net PUBLIC jass_engine Threads::Threads)
+target_link_libraries(jass_net PUBLIC jass_engine jass_diff jass_mo Threads::Threads)
+list(APPEND JASS_LAYERS jass_net)
 
 jass_add_test(test_httpheader jass_net)
 jass_add_test(test_netmessage jass_net)

@@ -12,12 +12,16 @@ add_library(jass_resources STATIC
     JassClient/JassResources.cpp
     JassClient/JassResourcesSettings.cpp
     JassClient/JassResourcesProfiles.cpp
+    JassCommon/TextTable.h
     JassCommon/TextTable.cpp
+    JassCommon/TextKeys.h
     JassCommon/TextKeys.cpp
+    JassCommon/TextProvider.h
     JassCommon/TextProvider.cpp)
+list(APPEND JASS_LAYERS jass_resources)
 target_include_directories(jass_resources PUBLIC
     ${CMAKE_CURRENT_SOURCE_DIR}/JassClient ${CMAKE_CURRENT_SOURCE_DIR}/JassCommon)
-target_link_libraries(jass_resources PUBLIC jass_engine jass_player jass_wx_core)
+target_link_libraries(jass_resources PUBLIC jass_engine jass_schieber_ai jass_wx_core)
 
 # The resource folder: resources/rsrc copied into ${JASS_RSRC_DIR}, german.txt made from german.utf
 # in ISO-8859-1. Other parts generate into the same folder and hook in with

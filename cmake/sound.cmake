@@ -6,8 +6,8 @@ find_package(Threads REQUIRED)
 
 # The sample names alone, for the voice generator's name list.
 add_library(jass_soundwords STATIC JassClient/SoundWords.cpp)
-target_include_directories(jass_soundwords PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/JassClient
-                                                  ${JASS_ENGINE_DIRS})
+target_include_directories(jass_soundwords PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/JassClient)
+target_link_libraries(jass_soundwords PUBLIC jass_engine)
 
 # Profiles, pictures, portraits and the noise choice of JassResources.
 target_sources(jass_resources PRIVATE

@@ -168,7 +168,7 @@ TEST(ComputerSeatSoak, SchieberFormSeatsFollowTheChooserAndTheCountingOrder) {
         ComputerTable table;
         int checked = 0;
         const auto sameTotals = [&] {
-            const StrongRound& model = table.referee.getRound();
+            const StrongRound& model = table.referee->getRound();
             if (model.fNumPlayed <= 0 || model.fInTrick != 0) return;
             ++checked;
             for (const auto& seat : table.seats)

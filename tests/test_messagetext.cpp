@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "MessageText.h"
+#include "DiffMessage.h"
+#include "MoMessage.h"
 #include "SchieberMessage.h"
 
 namespace {

@@ -10,6 +10,8 @@
 #include "MemoryStream.h"
 #include "MessageText.h"
 #include "NetMessage.h"
+#include "DiffMessage.h"
+#include "MoMessage.h"
 #include "SchieberMessage.h"
 
 // Seeded mutations of valid network texts: every reader must survive them,
