@@ -14,5 +14,5 @@ if [ ${#missing[@]} -gt 0 ] || [ "${JASS_FORCE_APT:-}" = 1 ]; then
     sudo=""
     [ "$(id -u)" -ne 0 ] && sudo=sudo
     $sudo apt-get update
-    $sudo DEBIAN_FRONTEND=noninteractive apt-get install -y "${packages[@]}"
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y "${packages[@]}"
 fi
