@@ -1,0 +1,16 @@
+# The game server: its service and table store, the network front and the
+# program. Standard C++ and standalone Asio on the protocol library.
+add_library(jass_server_core STATIC
+    JassServer/GameService.cpp
+    JassServer/MemoryTableStore.cpp
+)
+target_include_directories(jass_server_core PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/JassServer)
+target_link_libraries(jass_server_core PUBLIC jass_net)
+
+add_library(jass_server_front STATIC JassServer/NetworkFront.cpp)
+target_link_libraries(jass_server_front PUBLIC jass_server_core)
+
+add_executable(jass_server JassServer/ServerMain.cpp)
+target_link_libraries(jass_server PRIVATE jass_server_front)
+# g++ 12 warns falsely about the allocation of Asio coroutine frames.
+target_compile_options(jass_server_front PRIVATE -Wno-mismatched-new-delete)
