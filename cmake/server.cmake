@@ -14,3 +14,5 @@ add_executable(jass_server JassServer/ServerMain.cpp)
 target_link_libraries(jass_server PRIVATE jass_server_front)
 # g++ 12 warns falsely about the allocation of Asio coroutine frames.
 target_compile_options(jass_server_front PRIVATE -Wno-mismatched-new-delete)
+
+jass_add_test(test_gameservice jass_server_core)
