@@ -89,34 +89,14 @@ private:
 
 // ---- reading ----------------------------------------------------------------
 
-class JsonReader {
+// Keeps a field's preset when its number token is no number.
+class JsonReader : public TokenReader {
 public:
-    explicit JsonReader(const std::string& text) : mTokens(text) {}
+    explicit JsonReader(const std::string& text) : TokenReader(text, '"') {}
 
-    bool token(TextToken& t) { return mTokens.next(t); }
-    bool punct(char c) {
-        TextToken t;
-        return token(t) && t.isPunct(c);
-    }
-    // A bare or quoted word that is no punctuation.
-    bool word(std::string& value) {
-        TextToken t;
-        if (!token(t) || t.isAnyPunct()) return false;
-        value = std::move(t.text);
-        return true;
-    }
-    bool key(const char* name) {
-        TextToken t;
-        return token(t) && t.is(name) && punct(':');
-    }
-    // A number that does not read leaves the field as it was.
     bool number(int& value) {
-        std::string text;
-        if (!word(text)) return false;
-        bool overflow = false;
-        int n = 0;
-        if (scanInt(text.c_str(), n, overflow) && !overflow) value = n;
-        return true;
+        bool isNumber = false;
+        return TokenReader::number(value, isNumber);
     }
     bool numberField(const char* name, int& value) { return key(name) && number(value); }
     bool stringField(const char* name, std::string& value) { return key(name) && word(value); }
@@ -197,9 +177,6 @@ public:
             return true;
         });
     }
-
-private:
-    JsonTokenizer mTokens;
 };
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "TextTokenizer.h"
 
+#include "NumberText.h"
+
 namespace {
 
 bool isSeparator(char c) {
@@ -39,5 +41,35 @@ bool TextTokenizer::next(TextToken& token) {
     while (mPos < mText.size() && !isSeparator(mText[mPos]) && !isPunctuation(mText[mPos])) ++mPos;
     token.text.assign(mText.substr(start, mPos - start));
     if (mPos < mText.size() && isSeparator(mText[mPos])) ++mPos;
+    return true;
+}
+
+bool TokenReader::punct(char c) {
+    TextToken t;
+    return token(t) && t.isPunct(c);
+}
+
+bool TokenReader::word(std::string& value) {
+    TextToken t;
+    if (!token(t) || t.isAnyPunct()) return false;
+    value = std::move(t.text);
+    return true;
+}
+
+bool TokenReader::key(const char* name) {
+    TextToken t;
+    return token(t) && t.is(name) && punct(':');
+}
+
+bool TokenReader::number(int& value, bool& isNumber) {
+    std::string text;
+    isNumber = false;
+    if (!word(text)) return false;
+    bool overflow = false;
+    int n = 0;
+    if (scanInt(text.c_str(), n, overflow) && !overflow) {
+        value = n;
+        isNumber = true;
+    }
     return true;
 }

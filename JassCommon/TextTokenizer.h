@@ -45,3 +45,24 @@ class MessageTokenizer : public TextTokenizer {
 public:
     explicit MessageTokenizer(std::string_view text) : TextTokenizer(text, '\'') {}
 };
+
+// Reads the structure of a network text token by token. Bare punctuation is
+// structure only: where a word or number is expected it fails the read.
+class TokenReader {
+public:
+    TokenReader(std::string_view text, char quote) : mTokens(text, quote) {}
+
+    bool token(TextToken& t) { return mTokens.next(t); }
+    // The bare punctuation c.
+    bool punct(char c);
+    // A word, quoted or bare, that is no punctuation.
+    bool word(std::string& value);
+    // The key, quoted or bare, and its ':'.
+    bool key(const char* name);
+    // A word read as a "%i" number. False on structure or the end; isNumber
+    // tells whether it was a number that fits (value unchanged otherwise).
+    bool number(int& value, bool& isNumber);
+
+private:
+    TextTokenizer mTokens;
+};
