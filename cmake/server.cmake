@@ -16,3 +16,8 @@ target_link_libraries(jass_server PRIVATE jass_server_front)
 target_compile_options(jass_server_front PRIVATE -Wno-mismatched-new-delete)
 
 jass_add_test(test_gameservice jass_server_core)
+jass_add_test(test_serverbinary jass_net)
+if(TARGET test_serverbinary)
+    add_dependencies(test_serverbinary jass_server)
+    target_compile_definitions(test_serverbinary PRIVATE JASS_SERVER_PATH="$<TARGET_FILE:jass_server>")
+endif()
