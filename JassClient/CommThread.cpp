@@ -13,6 +13,7 @@ CommThread::~CommThread() {
     {
         std::lock_guard lock(mMutex);
         mStopping = true;
+        mStopLimit = Clock::now() + std::chrono::seconds(mAddress.socketTimeout_s);
     }
     mWake.notify_all();
     mThread.join();
@@ -79,12 +80,10 @@ void CommThread::post(const NetMessage& request) {
 void CommThread::run() {
     ClientConnection connection;
     std::string body;
-    Clock::time_point stopLimit = Clock::time_point::max();
     std::unique_lock lock(mMutex);
     for (;;) {
         mWake.wait(lock, [this] { return mStopping || mBusy || !mPosts.empty(); });
-        if (mStopping && stopLimit == Clock::time_point::max())
-            stopLimit = Clock::now() + std::chrono::seconds(mAddress.socketTimeout_s);
+        const Clock::time_point stopLimit = mStopLimit;
         if (mBusy && !mStopping) {
             const std::string request = mRequestText;
             lock.unlock();

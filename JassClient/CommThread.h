@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -48,6 +49,8 @@ private:
     bool mResponseReady = false;
     bool mFailed = false;
     bool mStopping = false;
+    // When stopping: the end of the time left for queued posts.
+    std::chrono::steady_clock::time_point mStopLimit = std::chrono::steady_clock::time_point::max();
     int mLatestTicket = 0;
     int mOwner = 0; // the ticket whose request the hand-over holds
     std::string mRequestText;
