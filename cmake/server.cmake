@@ -26,3 +26,12 @@ if(TARGET test_serverfuzz)
     add_dependencies(test_serverfuzz jass_server)
     target_compile_definitions(test_serverfuzz PRIVATE JASS_SERVER_PATH="$<TARGET_FILE:jass_server>")
 endif()
+
+# Load on the server program over loopback; prints figures, never a test.
+if(JASS_BUILD_BENCH)
+    add_executable(bench_server_load bench/bench_server_load.cpp)
+    target_link_libraries(bench_server_load PRIVATE jass_net)
+    target_include_directories(bench_server_load PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests/support)
+    add_dependencies(bench_server_load jass_server)
+    target_compile_definitions(bench_server_load PRIVATE JASS_SERVER_PATH="$<TARGET_FILE:jass_server>")
+endif()
