@@ -2,6 +2,7 @@
 // bad and slow requests, many connections, and who may drive a table.
 
 #include "CommSettings.h"
+#include "NetworkFront.h"
 #include "RawClient.h"
 #include "ServerProcess.h"
 #include "ServerRequests.h"
@@ -354,6 +355,28 @@ TEST(ServerOptions, SlowRequestIsClosedAtTheDeadlineWhileOthersAreServed) {
     EXPECT_EQ(served, 5);
     EXPECT_EQ(server.stop(), 0);
     EXPECT_EQ(server.log().find("key-of"), std::string::npos);
+}
+
+TEST(ServerOptions, ConnectionsAreCappedPerAddress) {
+    ServerProcess server;
+    std::vector<std::unique_ptr<RawClient>> idle;
+    for (std::size_t i = 0; i < FrontOptions().maxConnectionsPerAddress; ++i) {
+        idle.push_back(std::make_unique<RawClient>(server.port(), "127.0.0.5"));
+        ASSERT_TRUE(idle.back()->connected());
+    }
+    // Give the server time to take them all before the one too many.
+    std::this_thread::sleep_for(300ms);
+    RawClient tooMany(server.port(), "127.0.0.5");
+    tooMany.send(postText("{}"));
+    bool closed = false;
+    EXPECT_EQ(tooMany.receive(2000ms, closed), "");
+    EXPECT_TRUE(closed) << "the connection above the cap is closed at once";
+    EXPECT_EQ(callServer(server.port(), openTables(0), host).messageType, NetMessageType::tableList)
+        << "other addresses are served";
+    idle.clear();
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(callServer(server.port(), openTables(0), "127.0.0.5").messageType, NetMessageType::tableList)
+        << "served again once the others closed";
 }
 
 TEST(ServerOptions, BadCommandLinesAreRefused) {
