@@ -60,10 +60,11 @@ bool ClientConnection::connect(const std::string& host, int port, const std::str
         if (ec) continue;
         if (!localAddress.empty()) mSocket.bind(asio::ip::tcp::endpoint(local, 0), ec);
         if (!ec) {
-            ec = run([&](asio::error_code& r) {
-                mSocket.async_connect(endpoint, [&](const asio::error_code& e) { r = e; });
-            },
-                     [&] { mSocket.close(); });
+            ec = run(
+                [&](asio::error_code& r) {
+                    mSocket.async_connect(endpoint, [&](const asio::error_code& e) { r = e; });
+                },
+                [&] { mSocket.close(); });
         }
         if (!ec) {
             mClosed = false;
@@ -92,10 +93,11 @@ bool ClientConnection::fill() {
     std::size_t got = 0;
     const asio::error_code ec = run(
         [&](asio::error_code& r) {
-            mSocket.async_read_some(asio::buffer(mBuffer), [&](const asio::error_code& e, std::size_t n) {
-                r = e;
-                got = n;
-            });
+            mSocket.async_read_some(asio::buffer(mBuffer),
+                                    [&](const asio::error_code& e, std::size_t n) {
+                                        r = e;
+                                        got = n;
+                                    });
         },
         [&] { mSocket.close(); });
     mBegin = 0;
@@ -134,10 +136,11 @@ bool ClientConnection::write(const char* data, std::size_t n) {
     std::size_t sent = 0;
     const asio::error_code ec = run(
         [&](asio::error_code& r) {
-            asio::async_write(mSocket, asio::buffer(data, n), [&](const asio::error_code& e, std::size_t k) {
-                r = e;
-                sent = k;
-            });
+            asio::async_write(mSocket, asio::buffer(data, n),
+                              [&](const asio::error_code& e, std::size_t k) {
+                                  r = e;
+                                  sent = k;
+                              });
         },
         [&] { mSocket.close(); });
     mCount = sent;

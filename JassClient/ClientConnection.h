@@ -32,8 +32,7 @@ public:
 private:
     // Runs the operation started by start until it completes or the deadline
     // passes; then cancel stops it and the result is timed_out.
-    template <class Start, class Cancel>
-    asio::error_code run(Start start, Cancel cancel);
+    template <class Start, class Cancel> asio::error_code run(Start start, Cancel cancel);
     // Reads what has arrived into the buffer, waiting for at least one byte.
     bool fill();
 

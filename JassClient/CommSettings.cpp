@@ -53,8 +53,8 @@ void CommSettings::setResourceFolder(const std::string& folder) {
 CommSettings& CommSettings::get() {
     // Destroyed at program end, which joins the worker.
     static CommSettings settings;
-    static const bool loaded = !resourceFolder().empty() &&
-                               settings.readFile(resourceFolder() + "/commSettings.txt");
+    static const bool loaded =
+        !resourceFolder().empty() && settings.readFile(resourceFolder() + "/commSettings.txt");
     (void)loaded;
     return settings;
 }

@@ -87,7 +87,8 @@ void CommThread::run() {
         if (mBusy && !mStopping) {
             const std::string request = mRequestText;
             lock.unlock();
-            const bool ok = exchangeWithServer(connection, mAddress, request, RequestWrites::one, body);
+            const bool ok =
+                exchangeWithServer(connection, mAddress, request, RequestWrites::one, body);
             connection.close();
             lock.lock();
             mBusy = false;

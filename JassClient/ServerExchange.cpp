@@ -26,8 +26,8 @@ bool exchangeWithServer(ClientConnection& connection, const ServerAddress& addre
         const std::string text = request.toString() + requestText;
         written = connection.write(text.data(), text.size());
     } else {
-        written = request.write(connection) &&
-                  connection.write(requestText.data(), requestText.size());
+        written =
+            request.write(connection) && connection.write(requestText.data(), requestText.size());
     }
     if (!written || connection.error()) {
         connection.close();

@@ -19,7 +19,7 @@ class ClientConnection;
 // One HTTP exchange on a connection of its own: connected within
 // socketTimeout_s, the whole answer within socketTimeout_s of the request, and
 // never past hardLimit. True with the answer's body.
-bool exchangeWithServer(ClientConnection& connection, const ServerAddress& address,
-                        const std::string& requestText, RequestWrites writes, std::string& body,
-                        std::chrono::steady_clock::time_point hardLimit =
-                            std::chrono::steady_clock::time_point::max());
+bool exchangeWithServer(
+    ClientConnection& connection, const ServerAddress& address, const std::string& requestText,
+    RequestWrites writes, std::string& body,
+    std::chrono::steady_clock::time_point hardLimit = std::chrono::steady_clock::time_point::max());

@@ -100,7 +100,10 @@ public:
     }
     TextWriter& rules(const diffRules& r) {
         field("rules:{numPlayers", r.numPlayers);
-        raw(",prevPlayer:").list(r.prev, jsNumPlayers).raw(",nextPlayer:").list(r.next, jsNumPlayers);
+        raw(",prevPlayer:")
+            .list(r.prev, jsNumPlayers)
+            .raw(",nextPlayer:")
+            .list(r.next, jsNumPlayers);
         field(",bonus", r.bonus).field(",bonusNullTrick", r.bonusNullTrick);
         field(",openCalls", r.openCalls ? 1 : 0).field(",callBonus", r.callBonus ? 1 : 0);
         return field(",numRounds", r.numRounds).raw("}");
@@ -190,8 +193,9 @@ public:
     bool rules(jsRules& r) {
         r.init();
         if (!key("rules") || !punct('{') || !field("winPoints", r.winPoints) ||
-            !field("numRounds", r.numRounds) || !list("trumpFactor", r.trumpFactor, jsNumTrumpKinds) ||
-            !flag("velmora", r.velmora) || !suitRules(r) || !field("lastTrickBonus", r.lastTrickBonus) ||
+            !field("numRounds", r.numRounds) ||
+            !list("trumpFactor", r.trumpFactor, jsNumTrumpKinds) || !flag("velmora", r.velmora) ||
+            !suitRules(r) || !field("lastTrickBonus", r.lastTrickBonus) ||
             !field("matchBonus", r.matchBonus) || !flag("skipLastRound", r.skipLastRound) ||
             !field("gameType", r.gameType) || !punct('}'))
             return false;
@@ -201,10 +205,11 @@ public:
     bool rules(diffRules& r) {
         r.init(jsNumPlayers);
         return key("rules") && punct('{') && field("numPlayers", r.numPlayers) &&
-               list("prevPlayer", r.prev, jsNumPlayers) && list("nextPlayer", r.next, jsNumPlayers) &&
-               field("bonus", r.bonus) && field("bonusNullTrick", r.bonusNullTrick) &&
-               flag("openCalls", r.openCalls) && flag("callBonus", r.callBonus) &&
-               field("numRounds", r.numRounds) && punct('}') && r.validate();
+               list("prevPlayer", r.prev, jsNumPlayers) &&
+               list("nextPlayer", r.next, jsNumPlayers) && field("bonus", r.bonus) &&
+               field("bonusNullTrick", r.bonusNullTrick) && flag("openCalls", r.openCalls) &&
+               flag("callBonus", r.callBonus) && field("numRounds", r.numRounds) && punct('}') &&
+               r.validate();
     }
     bool rules(MoRules& r) {
         r.init();
@@ -245,8 +250,7 @@ public:
     bool header(std::string& type) { return punct('{') && key("type") && word(type); }
 };
 
-template <class M>
-const M& as(const SchieberMessage& m) {
+template <class M> const M& as(const SchieberMessage& m) {
     return static_cast<const M&>(m);
 }
 
@@ -331,29 +335,52 @@ bool readFields(MessageReader& r, SchieberMessage& message, int offset) {
 
 std::unique_ptr<SchieberMessage> newMessage(int type) {
     switch (type) {
-    case notifyNewGame: return std::make_unique<SchieberMessageNotifyNewGame>();
-    case notifyNewRound: return std::make_unique<SchieberMessageNotifyNewRound>();
-    case notifyDeal: return std::make_unique<SchieberMessageNotifyDeal>();
-    case requestTrump: return std::make_unique<SchieberMessageRequestTrump>();
-    case notifyTrump: return std::make_unique<SchieberMessageNotifyTrump>();
-    case notifyShift: return std::make_unique<SchieberMessageNotifyShift>();
-    case requestCard: return std::make_unique<SchieberMessageRequestCard>();
-    case notifyCard: return std::make_unique<SchieberMessageNotifyCard>();
-    case requestSuits: return std::make_unique<SchieberMessageRequestSuits>();
-    case notifySuitValue: return std::make_unique<SchieberMessageNotifySuitValue>();
-    case notifySuits: return std::make_unique<SchieberMessageNotifySuits>();
-    case notifyEndTrick: return std::make_unique<SchieberMessageNotifyEndTrick>();
-    case notifyEndRound: return std::make_unique<SchieberMessageNotifyEndRound>();
-    case notifyWin: return std::make_unique<SchieberMessageNotifyWin>();
-    case notifyEndGame: return std::make_unique<SchieberMessageNotifyEndGame>();
-    case notifyDiffNewGame: return std::make_unique<SchieberMessageNotifyDiffNewGame>();
-    case notifyDiffDeal: return std::make_unique<SchieberMessageNotifyDiffDeal>();
-    case requestCall: return std::make_unique<SchieberMessageRequestCall>();
-    case notifyCall: return std::make_unique<SchieberMessageNotifyCall>();
-    case notifyDiffEndRound: return std::make_unique<SchieberMessageNotifyDiffEndRound>();
-    case notifyMoNewGame: return std::make_unique<SchieberMessageNotifyMoNewGame>();
-    case notifyMoEndRound: return std::make_unique<SchieberMessageNotifyMoEndRound>();
-    default: return nullptr;
+    case notifyNewGame:
+        return std::make_unique<SchieberMessageNotifyNewGame>();
+    case notifyNewRound:
+        return std::make_unique<SchieberMessageNotifyNewRound>();
+    case notifyDeal:
+        return std::make_unique<SchieberMessageNotifyDeal>();
+    case requestTrump:
+        return std::make_unique<SchieberMessageRequestTrump>();
+    case notifyTrump:
+        return std::make_unique<SchieberMessageNotifyTrump>();
+    case notifyShift:
+        return std::make_unique<SchieberMessageNotifyShift>();
+    case requestCard:
+        return std::make_unique<SchieberMessageRequestCard>();
+    case notifyCard:
+        return std::make_unique<SchieberMessageNotifyCard>();
+    case requestSuits:
+        return std::make_unique<SchieberMessageRequestSuits>();
+    case notifySuitValue:
+        return std::make_unique<SchieberMessageNotifySuitValue>();
+    case notifySuits:
+        return std::make_unique<SchieberMessageNotifySuits>();
+    case notifyEndTrick:
+        return std::make_unique<SchieberMessageNotifyEndTrick>();
+    case notifyEndRound:
+        return std::make_unique<SchieberMessageNotifyEndRound>();
+    case notifyWin:
+        return std::make_unique<SchieberMessageNotifyWin>();
+    case notifyEndGame:
+        return std::make_unique<SchieberMessageNotifyEndGame>();
+    case notifyDiffNewGame:
+        return std::make_unique<SchieberMessageNotifyDiffNewGame>();
+    case notifyDiffDeal:
+        return std::make_unique<SchieberMessageNotifyDiffDeal>();
+    case requestCall:
+        return std::make_unique<SchieberMessageRequestCall>();
+    case notifyCall:
+        return std::make_unique<SchieberMessageNotifyCall>();
+    case notifyDiffEndRound:
+        return std::make_unique<SchieberMessageNotifyDiffEndRound>();
+    case notifyMoNewGame:
+        return std::make_unique<SchieberMessageNotifyMoNewGame>();
+    case notifyMoEndRound:
+        return std::make_unique<SchieberMessageNotifyMoEndRound>();
+    default:
+        return nullptr;
     }
 }
 
@@ -416,7 +443,8 @@ void toText(const SchieberMessage& message, std::string& text, int offset) {
         break;
     }
     case notifyEndRound:
-        w.field(", matchTeam", teamOut(as<SchieberMessageNotifyEndRound>(message).matchTeam, offset));
+        w.field(", matchTeam",
+                teamOut(as<SchieberMessageNotifyEndRound>(message).matchTeam, offset));
         break;
     case notifyWin:
         w.field(", team", teamOut(as<SchieberMessageNotifyWin>(message).team, offset));
@@ -446,7 +474,10 @@ void toText(const SchieberMessage& message, std::string& text, int offset) {
             call[t] = m.call[(t - offset + 4) % 4];
             diff[t] = m.diff[(t - offset + 4) % 4];
         }
-        w.raw(", call:").list(call, jsNumPlayers, ", ").raw(", diff:").list(diff, jsNumPlayers, " ");
+        w.raw(", call:")
+            .list(call, jsNumPlayers, ", ")
+            .raw(", diff:")
+            .list(diff, jsNumPlayers, " ");
         break;
     }
     case notifyMoNewGame: {

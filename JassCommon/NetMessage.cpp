@@ -33,10 +33,14 @@ constexpr const char* typeWords[numNetMessageTypes] = {
 
 const char* stateWord(int state) {
     switch (state) {
-    case tableStateOpen: return "open";
-    case tableStateRequest: return "request";
-    case tableStateComplete: return "complete";
-    default: return "none";
+    case tableStateOpen:
+        return "open";
+    case tableStateRequest:
+        return "request";
+    case tableStateComplete:
+        return "complete";
+    default:
+        return "none";
     }
 }
 
@@ -116,8 +120,7 @@ public:
 
     // Entries of an open list up to its bare ']'; each entry starts with the
     // token handed to the callback.
-    template <class Entry>
-    bool openList(const char* name, Entry entry) {
+    template <class Entry> bool openList(const char* name, Entry entry) {
         if (!key(name) || !punct('[')) return false;
         for (;;) {
             TextToken t;
@@ -315,17 +318,24 @@ void NetMessage::toJson(std::string& text) const {
         w.raw("}");
         break;
     case T::addRequester:
-        w.raw("\"addRequester\",\"tableNr\":").number(tableNr).raw(",\"playerNr\":").number(playerNr);
+        w.raw("\"addRequester\",\"tableNr\":")
+            .number(tableNr)
+            .raw(",\"playerNr\":")
+            .number(playerNr);
         w.raw(newState == tableStateOpen ? ",newState : \"open\"}" : ",newState : \"complete\"}");
         break;
     case T::setTableStateOpen:
     case T::setTableStateComplete:
-        w.raw(messageType == T::setTableStateOpen ? "\"setTableStateOpen\"" : "\"setTableStateComplete\"");
+        w.raw(messageType == T::setTableStateOpen ? "\"setTableStateOpen\""
+                                                  : "\"setTableStateComplete\"");
         w.raw(",\"tableNr\":").number(tableNr).raw(", \"userMessage\":").string(userMessage);
         w.raw("}");
         break;
     case T::getTableInfo:
-        w.raw("\"getTableInfo\",\"tableNr\":").number(tableNr).raw(",\"playerNr\":").number(playerNr);
+        w.raw("\"getTableInfo\",\"tableNr\":")
+            .number(tableNr)
+            .raw(",\"playerNr\":")
+            .number(playerNr);
         w.raw(", \"chatMessages\":[");
         for (std::size_t i = 0; i < chatMessages.size(); i++) {
             if (i) w.raw(",");
@@ -334,11 +344,17 @@ void NetMessage::toJson(std::string& text) const {
         w.raw("],\"firstExpectedChatMessageNr\":").number(firstExpectedMessageNr).raw("}");
         break;
     case T::getPortrait:
-        w.raw("\"getPortrait\",\"tableNr\":").number(tableNr).raw(",\"playerNr\":").number(playerNr);
+        w.raw("\"getPortrait\",\"tableNr\":")
+            .number(tableNr)
+            .raw(",\"playerNr\":")
+            .number(playerNr);
         w.raw("}");
         break;
     case T::setPlayerInfo:
-        w.raw("\"setPlayerInfo\",\"tableNr\":").number(tableNr).raw(",\"playerNr\":").number(playerNr);
+        w.raw("\"setPlayerInfo\",\"tableNr\":")
+            .number(tableNr)
+            .raw(",\"playerNr\":")
+            .number(playerNr);
         w.raw(",\"name\":").string(user.userName).raw(",\"portrait\":").string(portrait).raw("}");
         break;
     case T::getOpenTables:
@@ -348,7 +364,10 @@ void NetMessage::toJson(std::string& text) const {
         w.raw("\"deleteTable\",\"tableNr\":").number(tableNr).raw("}");
         break;
     case T::deletePlayer:
-        w.raw("\"deletePlayer\",\"tableNr\":").number(tableNr).raw(",\"playerNr\":").number(playerNr);
+        w.raw("\"deletePlayer\",\"tableNr\":")
+            .number(tableNr)
+            .raw(",\"playerNr\":")
+            .number(playerNr);
         w.raw("}");
         break;
     case T::messages:

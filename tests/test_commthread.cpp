@@ -47,7 +47,8 @@ ServerAddress local(int port, int timeout_s = 1) {
 // Waits until the worker has published the outcome of its exchange.
 void waitIdle(const CommThread& thread) {
     const auto end = Clock::now() + std::chrono::seconds(10);
-    while (thread.isBusy() && Clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    while (thread.isBusy() && Clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_FALSE(thread.isBusy());
 }
 
@@ -94,10 +95,8 @@ TEST(SyncCall, FailuresLeaveStatusTwoAndCallTheHook) {
         bool waits; // runs into the deadline
     };
     const Case cases[] = {
-        {"closed port", closedPort(), false},
-        {"silent peer", silent.port(), true},
-        {"trickling peer", trickling.port(), true},
-        {"unreadable answer", unreadable.port(), false},
+        {"closed port", closedPort(), false},       {"silent peer", silent.port(), true},
+        {"trickling peer", trickling.port(), true}, {"unreadable answer", unreadable.port(), false},
         {"short body", shortBody.port(), false},
     };
     for (const Case& c : cases) {
@@ -165,7 +164,8 @@ TEST(CommThread, FailedExchangeIsRetriedWithTheSameText) {
 
 TEST(CommThread, BodyLimitsAndUnreadableAnswers) {
     // Padding after the message is not read.
-    const std::string big = json(status(1)) + std::string(BUFFER_SIZE - json(status(1)).size(), ' ');
+    const std::string big =
+        json(status(1)) + std::string(BUFFER_SIZE - json(status(1)).size(), ' ');
     struct Case {
         const char* name;
         PeerScript script;
@@ -176,9 +176,11 @@ TEST(CommThread, BodyLimitsAndUnreadableAnswers) {
         {"largest body", answerScript(big), false, true},
         {"one byte too many", answerScript(big + " "), true, false},
         {"no Content-Length", {{{"HTTP/1.0 200 OK\n\n" + json(status(1))}}}, false, false},
-        {"status 404 with a body", {{{"HTTP/1.0 404 Not Found\nContent-Length: " +
-                                      std::to_string(json(status(1)).size()) + "\n\n" + json(status(1))}}},
-         false, true},
+        {"status 404 with a body",
+         {{{"HTTP/1.0 404 Not Found\nContent-Length: " + std::to_string(json(status(1)).size()) +
+            "\n\n" + json(status(1))}}},
+         false,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -198,8 +200,9 @@ TEST(CommThread, BodyLimitsAndUnreadableAnswers) {
 }
 
 TEST(CommThread, AnswersBelongToTheirTicket) {
-    ScriptedPeer peer({{{{"", 300}, {"HTTP/1.0 200 OK\nContent-Length: " + std::to_string(json(status(1)).size()) +
-                                        "\n\n" + json(status(1))}}}});
+    ScriptedPeer peer({{{{"", 300},
+                         {"HTTP/1.0 200 OK\nContent-Length: " +
+                          std::to_string(json(status(1)).size()) + "\n\n" + json(status(1))}}}});
     CommThread thread(local(peer.port(), 5));
     NetMessage answer;
 
@@ -320,6 +323,14 @@ TEST(CommSettings, ShippedFile) {
     EXPECT_EQ(s.socketTimeout_s, 10);
     EXPECT_EQ(s.playerTimeout_s, 60);
     EXPECT_EQ(s.pollInterval_ms, 250);
+}
+
+TEST(CommSettings, ProgramInstanceReadsTheResourceFolder) {
+    CommSettings::setResourceFolder(JASS_SOURCE_DIR "/resources/rsrc");
+    CommSettings& settings = CommSettings::get();
+    EXPECT_EQ(&settings, &CommSettings::get());
+    EXPECT_EQ(settings.serverPort, 8765);
+    EXPECT_EQ(settings.pollInterval_ms, 250);
 }
 
 TEST(CommSettings, ThreadUsesTheSettings) {

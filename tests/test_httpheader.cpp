@@ -16,7 +16,8 @@ std::string request(int length) {
 
 TEST(HttpRequest, GoldenBytes) {
     EXPECT_EQ(request(0), "POST Trivano HTTP/1.0\nContent-Length: 0\nContent-Type: text/json\n\n");
-    EXPECT_EQ(request(12), "POST Trivano HTTP/1.0\nContent-Length: 12\nContent-Type: text/json\n\n");
+    EXPECT_EQ(request(12),
+              "POST Trivano HTTP/1.0\nContent-Length: 12\nContent-Type: text/json\n\n");
 }
 
 TEST(HttpRequest, ContentLengthIsReplacedAndRequestClearsFields) {
@@ -26,7 +27,8 @@ TEST(HttpRequest, ContentLengthIsReplacedAndRequestClearsFields) {
     h.makeRequest();
     h.setIntField("Content-Length", 5);
     h.setIntField("Content-Length", -7);
-    EXPECT_EQ(h.toString(), "POST Trivano HTTP/1.0\nContent-Length: -7\nContent-Type: text/json\n\n");
+    EXPECT_EQ(h.toString(),
+              "POST Trivano HTTP/1.0\nContent-Length: -7\nContent-Type: text/json\n\n");
 }
 
 TEST(HttpRequest, FieldsInUnsignedByteOrder) {
@@ -109,7 +111,8 @@ TEST(HttpRead, Cases) {
 }
 
 TEST(HttpRead, FieldsAndWords) {
-    MemoryStream s({"HTTP/1.0  404\tNot Found\nName:  value with blanks  \nNoColon\n:empty name\n\n"});
+    MemoryStream s(
+        {"HTTP/1.0  404\tNot Found\nName:  value with blanks  \nNoColon\n:empty name\n\n"});
     HttpHeader h;
     ASSERT_TRUE(h.read(s));
     EXPECT_EQ(h.word(0), "HTTP/1.0");

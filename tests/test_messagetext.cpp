@@ -47,8 +47,7 @@ struct GoldenCase {
     std::string text;
 };
 
-template <class M, class... A>
-std::shared_ptr<SchieberMessage> make(A&&... args) {
+template <class M, class... A> std::shared_ptr<SchieberMessage> make(A&&... args) {
     return std::make_shared<M>(std::forward<A>(args)...);
 }
 
@@ -172,7 +171,8 @@ TEST(MessageText, StartingValuesAndLooseForms) {
     std::string rules = diffRulesText;
     rules.replace(rules.find("prevPlayer:[3,0,1,2]"), 20, "prevPlayer:[0,0,0,0]");
     rules.replace(rules.find("openCalls:0"), 11, "openCalls:7");
-    auto diff = fromText(std::string("{ type:notifyDiffNewGame, firstPlayer:0, ") + rules + " }", 0);
+    auto diff =
+        fromText(std::string("{ type:notifyDiffNewGame, firstPlayer:0, ") + rules + " }", 0);
     ASSERT_NE(diff, nullptr);
     const diffRules& d = static_cast<SchieberMessageNotifyDiffNewGame&>(*diff).rules;
     EXPECT_TRUE(d.openCalls);
@@ -186,11 +186,15 @@ TEST(MessageText, MalformedTextsGiveNoMessage) {
         EXPECT_NE(at, std::string::npos) << from;
         return base.replace(at, std::string(from).size(), to);
     };
-    const std::string game = std::string("{ type:notifyNewGame, firstPlayer:1, ") + schieberRules + " }";
-    const std::string diffGame = std::string("{ type:notifyDiffNewGame, firstPlayer:1, ") + diffRulesText + " }";
-    const std::string moGame = std::string("{ type:notifyMoNewGame, firstPlayer:1, ") + moRulesText + " }";
+    const std::string game =
+        std::string("{ type:notifyNewGame, firstPlayer:1, ") + schieberRules + " }";
+    const std::string diffGame =
+        std::string("{ type:notifyDiffNewGame, firstPlayer:1, ") + diffRulesText + " }";
+    const std::string moGame =
+        std::string("{ type:notifyMoNewGame, firstPlayer:1, ") + moRulesText + " }";
     const std::string deal = "{ type:notifyDeal, player:0, hand:{cards:[1,2,3]} }";
-    const std::string suits = "{ type:notifySuits, player:1, suits:{numSuits:1,suits:[{from:17,length:4,fourOf:-1}]} }";
+    const std::string suits =
+        "{ type:notifySuits, player:1, suits:{numSuits:1,suits:[{from:17,length:4,fourOf:-1}]} }";
     const std::string endRound = "{ type:notifyDiffEndRound, call:[1, 2, 3, 4], diff:[1 2 3 4] }";
     const std::vector<std::string> texts = {
         "",

@@ -197,7 +197,8 @@ TEST(NetMessageJson, GoldenTextsAndRoundTrips) {
 
 TEST(NetMessageJson, ReadBackFields) {
     NetMessage m;
-    ASSERT_TRUE(m.fromJson(R"({ "messageType" : "getTableInfo","tableNr":3,"playerNr":2, "chatMessages":["a",""],"firstExpectedChatMessageNr":6})"));
+    ASSERT_TRUE(m.fromJson(
+        R"({ "messageType" : "getTableInfo","tableNr":3,"playerNr":2, "chatMessages":["a",""],"firstExpectedChatMessageNr":6})"));
     ASSERT_EQ(m.chatMessages.size(), 2u);
     EXPECT_EQ(m.chatMessages[0], (ChatMessage{2, "a"}));
     EXPECT_EQ(m.chatMessages[1], (ChatMessage{2, ""}));
@@ -243,10 +244,14 @@ TEST(NetMessageJson, WordsOfStateFields) {
         int state;
         int newState;
     };
-    const Case cases[] = {{"open", 1, 1}, {"request", 2, 3}, {"complete", 3, 3}, {"Open", 0, 3}, {"x", 0, 3}};
+    const Case cases[] = {
+        {"open", 1, 1}, {"request", 2, 3}, {"complete", 3, 3}, {"Open", 0, 3}, {"x", 0, 3}};
     for (const Case& c : cases) {
         NetMessage m;
-        std::string text = std::string("{ \"messageType\" : \"addRequester\",\"tableNr\":1,\"playerNr\":1,newState : \"") + c.word + "\"}";
+        std::string text =
+            std::string(
+                "{ \"messageType\" : \"addRequester\",\"tableNr\":1,\"playerNr\":1,newState : \"") +
+            c.word + "\"}";
         ASSERT_TRUE(m.fromJson(text));
         EXPECT_EQ(m.newState, c.newState) << c.word;
         NetMessage info = tableInfoAnswer();
@@ -285,16 +290,25 @@ TEST(NetMessageJson, FailuresKeepTypeAndFieldsReadSoFar) {
         int tableNr;
     };
     const Case cases[] = {
-        {R"({ "messageType" : "deletePlayer","tableNr":3,"playerNr":2)", NetMessageType::deletePlayer, 3},
-        {R"({ "messageType" : "deletePlayer","tableNr":3,"player":2})", NetMessageType::deletePlayer, 3},
-        {R"({ "messageType" : "deletePlayer","tableNr":3 "playerNr" 2})", NetMessageType::deletePlayer, 3},
-        {R"({ "messageType" : "deletePlayer","tableNr":3,"playerNr":}})", NetMessageType::deletePlayer, 3},
+        {R"({ "messageType" : "deletePlayer","tableNr":3,"playerNr":2)",
+         NetMessageType::deletePlayer, 3},
+        {R"({ "messageType" : "deletePlayer","tableNr":3,"player":2})",
+         NetMessageType::deletePlayer, 3},
+        {R"({ "messageType" : "deletePlayer","tableNr":3 "playerNr" 2})",
+         NetMessageType::deletePlayer, 3},
+        {R"({ "messageType" : "deletePlayer","tableNr":3,"playerNr":}})",
+         NetMessageType::deletePlayer, 3},
         {R"({ "messageType" : "deleteTable","tableNr":3 "]"})", NetMessageType::deleteTable, 3},
-        {R"({ "messageType" : "playerMessages", "playerMessages" : [{"firstMessageNr":1,"messages" : []}]})", NetMessageType::playerMessages, -1},
-        {R"({ "messageType" : "exchangeTableMessages","tableNr":7, "playerMessages" : [{"firstMessageNr":-1,"messages" : []},{"firstMessageNr":-1,"messages" : []},{"firstMessageNr":-1,"messages" : []},{"firstMessageNr":-1,"messages" : []}], "firstExpectedPlayerMessageNrs" : [1,2,3,4,5]})", NetMessageType::exchangeTableMessages, 7},
-        {R"({ "messageType" : "exchangeTableMessages","tableNr":7, "playerMessages" : [{"firstMessageNr":-1,"messages" : []},{"firstMessageNr":-1,"messages" : []},{"firstMessageNr":-1,"messages" : []},{"firstMessageNr":-1,"messages" : []}], "firstExpectedPlayerMessageNrs" : [1,2,3]})", NetMessageType::exchangeTableMessages, 7},
-        {R"({ "messageType" : "messages","messages" : {"firstMessageNr":3,"messages" : ["a" {]}})", NetMessageType::messages, -1},
-        {R"({ "messageType" : "messages","messages" : {"firstMessageNr":3,"messages" : ["a")", NetMessageType::messages, -1},
+        {R"({ "messageType" : "playerMessages", "playerMessages" : [{"firstMessageNr":1,"messages" : []}]})",
+         NetMessageType::playerMessages, -1},
+        {R"({ "messageType" : "exchangeTableMessages","tableNr":7, "playerMessages" : [{"firstMessageNr":-1,"messages" : []},{"firstMessageNr":-1,"messages" : []},{"firstMessageNr":-1,"messages" : []},{"firstMessageNr":-1,"messages" : []}], "firstExpectedPlayerMessageNrs" : [1,2,3,4,5]})",
+         NetMessageType::exchangeTableMessages, 7},
+        {R"({ "messageType" : "exchangeTableMessages","tableNr":7, "playerMessages" : [{"firstMessageNr":-1,"messages" : []},{"firstMessageNr":-1,"messages" : []},{"firstMessageNr":-1,"messages" : []},{"firstMessageNr":-1,"messages" : []}], "firstExpectedPlayerMessageNrs" : [1,2,3]})",
+         NetMessageType::exchangeTableMessages, 7},
+        {R"({ "messageType" : "messages","messages" : {"firstMessageNr":3,"messages" : ["a" {]}})",
+         NetMessageType::messages, -1},
+        {R"({ "messageType" : "messages","messages" : {"firstMessageNr":3,"messages" : ["a")",
+         NetMessageType::messages, -1},
     };
     for (const Case& c : cases) {
         NetMessage m;
@@ -311,11 +325,13 @@ TEST(NetMessageJson, NumbersAndQuotedStructure) {
     ASSERT_TRUE(m.fromJson(R"({ "messageType" : "deletePlayer","tableNr":abc,"playerNr":0x1F})"));
     EXPECT_EQ(m.tableNr, -1);
     EXPECT_EQ(m.playerNr, 31);
-    ASSERT_TRUE(m.fromJson(R"({ "messageType" : "deletePlayer","tableNr":010,"playerNr":99999999999})"));
+    ASSERT_TRUE(
+        m.fromJson(R"({ "messageType" : "deletePlayer","tableNr":010,"playerNr":99999999999})"));
     EXPECT_EQ(m.tableNr, 8);
     EXPECT_EQ(m.playerNr, 0);
     // A quoted bracket in a message list is a message, not its end.
-    ASSERT_TRUE(m.fromJson(R"({ "messageType" : "messages","messages" : {"firstMessageNr":3,"messages" : ["]","{ type:chat, text:'}', playerNr:0 }"]}})"));
+    ASSERT_TRUE(m.fromJson(
+        R"({ "messageType" : "messages","messages" : {"firstMessageNr":3,"messages" : ["]","{ type:chat, text:'}', playerNr:0 }"]}})"));
     ASSERT_EQ(m.messages.messages.size(), 2u);
     EXPECT_EQ(m.messages.messages[0], "]");
     EXPECT_EQ(m.messages.messages[1], "{ type:chat, text:'}', playerNr:0 }");
@@ -327,7 +343,8 @@ TEST(NetMessageJson, NumbersAndQuotedStructure) {
 
 TEST(NetMessageJson, TableListEntriesStartAtZero) {
     NetMessage m;
-    ASSERT_TRUE(m.fromJson(R"({ "messageType" : "tableList","listState":1,"tables" : [{"tableNr":x,"gameType":y,"description" : "d","players" : [{ "userName": "", "userKey": "", "instanceNr":0},{ "userName": "", "userKey": "", "instanceNr":0},{ "userName": "", "userKey": "", "instanceNr":0},{ "userName": "", "userKey": "", "instanceNr":0}]}]})"));
+    ASSERT_TRUE(m.fromJson(
+        R"({ "messageType" : "tableList","listState":1,"tables" : [{"tableNr":x,"gameType":y,"description" : "d","players" : [{ "userName": "", "userKey": "", "instanceNr":0},{ "userName": "", "userKey": "", "instanceNr":0},{ "userName": "", "userKey": "", "instanceNr":0},{ "userName": "", "userKey": "", "instanceNr":0}]}]})"));
     ASSERT_EQ(m.tables.size(), 1u);
     EXPECT_EQ(m.tables[0].tableNr, 0);
     EXPECT_EQ(m.tables[0].gameType, 0);

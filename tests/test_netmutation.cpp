@@ -21,7 +21,8 @@ constexpr int rounds = 20000;
 std::vector<std::string> jsonCorpus() {
     std::vector<NetMessage> messages(8);
     messages[0].setExchangeTableMessages(7);
-    messages[0].playerMessages[2] = {3, {"{ type:notifyCard, player:2, card:17 }", "{ type:chat, text:'hi', playerNr:0 }"}};
+    messages[0].playerMessages[2] = {
+        3, {"{ type:notifyCard, player:2, card:17 }", "{ type:chat, text:'hi', playerNr:0 }"}};
     messages[1].setCreateTable(1, {"Ueli", "K3Y", 2}, "89AB", "a table");
     messages[2].setAddRequester(4, 2, tableStateOpen);
     messages[3].setGetTableInfo(4);
@@ -160,23 +161,27 @@ TEST(NetMutation, JsonReader) {
 
 TEST(NetMutation, MessageTextReader) {
     Mutator mutator(1031);
-    const int accepted = checkStable(mutator, messageCorpus(), [](const std::string& text, int offset) {
-        std::optional<std::string> written;
-        if (std::unique_ptr<SchieberMessage> m = fromText(text, offset)) toText(*m, written.emplace(), offset);
-        return written;
-    });
+    const int accepted =
+        checkStable(mutator, messageCorpus(), [](const std::string& text, int offset) {
+            std::optional<std::string> written;
+            if (std::unique_ptr<SchieberMessage> m = fromText(text, offset))
+                toText(*m, written.emplace(), offset);
+            return written;
+        });
     RecordProperty("accepted", accepted);
 }
 
 TEST(NetMutation, ChatReader) {
     Mutator mutator(997);
-    const int accepted = checkStable(mutator, chatCorpus(), [](const std::string& text, int offset) {
-        std::optional<std::string> written;
-        std::string chat;
-        int seat = -1;
-        if (readChatMessage(text, chat, seat, offset)) writeChatMessage(chat, seat, written.emplace(), offset);
-        return written;
-    });
+    const int accepted =
+        checkStable(mutator, chatCorpus(), [](const std::string& text, int offset) {
+            std::optional<std::string> written;
+            std::string chat;
+            int seat = -1;
+            if (readChatMessage(text, chat, seat, offset))
+                writeChatMessage(chat, seat, written.emplace(), offset);
+            return written;
+        });
     RecordProperty("accepted", accepted);
 }
 

@@ -62,7 +62,8 @@ public:
         return mRequests;
     }
     // Waits up to the given time for n recorded requests.
-    bool waitForRequests(std::size_t n, std::chrono::milliseconds limit = std::chrono::seconds(10)) const {
+    bool waitForRequests(std::size_t n,
+                         std::chrono::milliseconds limit = std::chrono::seconds(10)) const {
         const auto end = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < end) {
             if (requests().size() >= n) return true;
@@ -90,7 +91,8 @@ private:
             }
             for (const PeerStep& step : script.steps) {
                 if (mStop) break;
-                if (!step.bytes.empty()) ::send(fd, step.bytes.data(), step.bytes.size(), MSG_NOSIGNAL);
+                if (!step.bytes.empty())
+                    ::send(fd, step.bytes.data(), step.bytes.size(), MSG_NOSIGNAL);
                 std::this_thread::sleep_for(std::chrono::milliseconds(step.pauseMs));
             }
             ::close(fd);
