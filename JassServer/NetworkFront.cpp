@@ -4,6 +4,7 @@
 
 #include <asio/experimental/as_tuple.hpp>
 
+#include <algorithm>
 #include <string_view>
 
 namespace {
@@ -57,6 +58,11 @@ NetworkFront::NetworkFront(asio::io_context& io, GameService& service, FrontOpti
 void NetworkFront::start() {
     asio::co_spawn(mIo, acceptLoop(), asio::detached);
     asio::co_spawn(mIo, expiryLoop(), asio::detached);
+}
+
+std::size_t NetworkFront::connections() {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mConnections;
 }
 
 void NetworkFront::stop() {
@@ -144,6 +150,11 @@ asio::awaitable<void> NetworkFront::serve(asio::ip::tcp::socket accepted, std::s
         if (error) co_return; // closed, reset or past the deadline
         buffer.append(chunk, n);
         if (bodyLength >= 0) continue;
+        // Only a line end can complete the header; a trickle of bytes is not parsed again.
+        if (std::find_if(chunk, chunk + n, [](char c) { return c == '\n' || c == '\r'; }) == chunk + n) {
+            if (buffer.size() > maxHeaderBytes) co_return;
+            continue;
+        }
         const HttpHeader::Parse parsed = parseRequestHeader(buffer, header, headerLength);
         if (parsed == HttpHeader::Parse::failed) co_return;
         if (parsed == HttpHeader::Parse::needMore) {

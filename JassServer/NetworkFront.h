@@ -33,8 +33,10 @@ public:
     asio::ip::tcp::endpoint endpoint() const { return mAcceptor.local_endpoint(); }
     // Starts accepting and the once-a-second expiry of the service.
     void start();
-    // Stops accepting; connections under way finish.
+    // Stops accepting; connections under way go on.
     void stop();
+    // Connections open now.
+    std::size_t connections();
 
 private:
     asio::awaitable<void> acceptLoop();

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
+#include <memory>
 #include <iostream>
 #include <mutex>
 #include <string>
@@ -162,12 +164,24 @@ int main(int argc, char** argv) {
     logLine(std::string("address binding ") + (line.service.addressBinding ? "on" : "off") + ", " +
             std::to_string(line.threads) + " threads");
 
+    // On a signal: no new connections; those under way get up to two seconds.
     asio::signal_set signals(io, SIGINT, SIGTERM);
+    asio::steady_timer drain(io);
+    ServerTime drainLimit{};
+    std::function<void(std::error_code)> awaitDrain = [&](std::error_code) {
+        if (front->connections() == 0 || ServerClock::now() >= drainLimit) {
+            io.stop();
+            return;
+        }
+        drain.expires_after(std::chrono::milliseconds(20));
+        drain.async_wait(awaitDrain);
+    };
     signals.async_wait([&](std::error_code failure, int) {
         if (failure) return;
         logLine("stopping");
         front->stop();
-        io.stop();
+        drainLimit = ServerClock::now() + std::chrono::seconds(2);
+        awaitDrain({});
     });
     front->start();
     std::vector<std::thread> workers;

@@ -30,14 +30,15 @@ public:
         if (logFile < 0 || pipe(out) != 0) throw std::runtime_error("no pipe for the server");
         std::vector<std::string> words = {program, "--port", "0"};
         words.insert(words.end(), options.begin(), options.end());
+        // Built before the fork: the child may only make async-signal-safe calls.
+        std::vector<char*> argv;
+        for (std::string& w : words) argv.push_back(w.data());
+        argv.push_back(nullptr);
         mPid = fork();
         if (mPid == 0) {
             dup2(out[1], STDOUT_FILENO);
             dup2(logFile, STDERR_FILENO);
             close(out[0]);
-            std::vector<char*> argv;
-            for (std::string& w : words) argv.push_back(w.data());
-            argv.push_back(nullptr);
             execv(argv[0], argv.data());
             _exit(127);
         }
