@@ -379,6 +379,25 @@ TEST(ServerOptions, ConnectionsAreCappedPerAddress) {
         << "served again once the others closed";
 }
 
+TEST(ServerOptions, StopAnswersTheRequestUnderWayFirst) {
+    ServerProcess server;
+    std::string body;
+    openTables(0).toJson(body);
+    const std::string request = postText(body);
+    RawClient client(server.port());
+    client.send(request.substr(0, 30));
+    std::this_thread::sleep_for(100ms);
+    kill(server.pid(), SIGTERM);
+    std::this_thread::sleep_for(100ms);
+    client.send(request.substr(30));
+    HttpHeader header;
+    NetMessage answer;
+    EXPECT_TRUE(readAnswer(client.receive(), header, answer));
+    EXPECT_EQ(answer.messageType, NetMessageType::tableList);
+    EXPECT_EQ(server.stop(), 0);
+    EXPECT_FALSE(RawClient(server.port()).connected()) << "no longer listening";
+}
+
 TEST(ServerOptions, BadCommandLinesAreRefused) {
     for (const char* option : {"--port", "--threads", "--request-timeout", "--address", "--bogus"}) {
         EXPECT_THROW(ServerProcess({option, "nonsense"}), std::runtime_error) << option;
