@@ -12,7 +12,7 @@ NetMessage statusAnswer(int status) {
 }
 
 NetMessage refused() { return statusAnswer(serverStatusRefused); }
-NetMessage done() { return statusAnswer(serverStatusDone); }
+NetMessage done() { return statusAnswer(netStatusOk); }
 
 bool isSeat(int seat) { return 0 <= seat && seat < 4; }
 bool isGuestSeat(int seat) { return 1 <= seat && seat < 4; }
@@ -160,7 +160,7 @@ NetMessage GameService::dispatch(const NetMessage& request, const std::string& p
         return statusAnswer(serverStatusMalformed);
     }
     ServerTable* table = mStore->find(request.tableNr);
-    if (table == nullptr) return statusAnswer(serverStatusGone);
+    if (table == nullptr) return statusAnswer(netStatusTableGone);
     if (!withinBounds(request)) return refused();
     touch(*table, peer);
     switch (request.messageType) {
@@ -478,7 +478,7 @@ NetMessage GameService::exchangeTable(ServerTable& table, const NetMessage& requ
             log(table, "gap in the lines to " + seatText(s) + ", not stored", peer);
     }
     for (int s = 1; s < 4; ++s) confirm(table.seats[s].fromSeat, request.firstExpectedPlayerMessageNrs[s]);
-    if (!checkReaders(table)) return statusAnswer(serverStatusGone);
+    if (!checkReaders(table)) return statusAnswer(netStatusTableGone);
     NetMessage answer;
     answer.reset(NetMessageType::playerMessages);
     std::size_t budget = ServiceLimits::answerLineBytes;
@@ -494,13 +494,13 @@ NetMessage GameService::exchangeTable(ServerTable& table, const NetMessage& requ
 NetMessage GameService::exchangePlayer(ServerTable& table, const NetMessage& request, const std::string& peer) {
     const int s = request.playerNr;
     if (!isGuestSeat(s) || !table.seats[s].joined || table.seats[s].left || !seatAddressIs(table, s, peer))
-        return statusAnswer(serverStatusGone);
+        return statusAnswer(netStatusTableGone);
     ServerSeat& seat = table.seats[s];
     seat.seen = mNow;
     if (!store(seat.fromSeat, request.messages))
         log(table, "gap in the lines from " + seatText(s) + ", not stored", peer);
     confirm(seat.toSeat, request.firstExpectedMessageNr);
-    if (!checkReaders(table) || seat.left) return statusAnswer(serverStatusGone);
+    if (!checkReaders(table) || seat.left) return statusAnswer(netStatusTableGone);
     NetMessage answer;
     answer.reset(NetMessageType::messages);
     std::size_t budget = ServiceLimits::answerLineBytes;

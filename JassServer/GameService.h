@@ -13,10 +13,9 @@
 #include <string>
 #include <string_view>
 
-// Status answers of the server.
-constexpr int serverStatusDone = 1;
+// Status answers of the server beside the protocol's done (1) and table gone
+// (4): refused, and a body that is no request.
 constexpr int serverStatusRefused = 3;
-constexpr int serverStatusGone = 4;
 constexpr int serverStatusMalformed = 5;
 
 // Bounds on what a request may carry or leave behind.
