@@ -46,7 +46,7 @@ std::string peerAddress(const asio::ip::tcp::endpoint& endpoint) {
 }
 
 NetworkFront::NetworkFront(asio::io_context& io, GameService& service, FrontOptions options, ServiceLog log)
-    : mIo(io), mService(service), mOptions(std::move(options)), mLog(std::move(log)), mAcceptor(io),
+    : mIo(io), mStrand(asio::make_strand(io)), mService(service), mOptions(std::move(options)), mLog(std::move(log)), mAcceptor(io),
       mExpiry(io) {
     const asio::ip::tcp::endpoint endpoint(asio::ip::make_address(mOptions.address), mOptions.port);
     mAcceptor.open(endpoint.protocol());
@@ -56,8 +56,8 @@ NetworkFront::NetworkFront(asio::io_context& io, GameService& service, FrontOpti
 }
 
 void NetworkFront::start() {
-    asio::co_spawn(mIo, acceptLoop(), asio::detached);
-    asio::co_spawn(mIo, expiryLoop(), asio::detached);
+    asio::co_spawn(mStrand, acceptLoop(), asio::detached);
+    asio::co_spawn(mStrand, expiryLoop(), asio::detached);
 }
 
 std::size_t NetworkFront::connections() {
@@ -66,7 +66,7 @@ std::size_t NetworkFront::connections() {
 }
 
 void NetworkFront::stop() {
-    asio::post(mIo, [this] {
+    asio::post(mStrand, [this] {
         std::error_code ignored;
         mAcceptor.close(ignored);
         mExpiry.cancel();

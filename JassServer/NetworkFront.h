@@ -46,6 +46,8 @@ private:
     void release(const std::string& peer);
 
     asio::io_context& mIo;
+    // Runs the accept and expiry loops and the stop, one at a time.
+    asio::strand<asio::io_context::executor_type> mStrand;
     GameService& mService;
     FrontOptions mOptions;
     ServiceLog mLog;
