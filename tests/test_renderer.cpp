@@ -163,19 +163,6 @@ TEST_F(RendererTest, SliderValueInThe2dViewAfterA3dPick) {
 void checkScene(RendererTest& t, JassGLRenderer& r, GLTestWindow& w, const TableDemoScript& script, bool is3d,
                 const std::vector<int>& cards) {
     glFinish();
-    {
-        const int ww = w.width(), hh = w.height();
-        std::vector<unsigned char> rgb(static_cast<size_t>(ww) * hh * 3);
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, ww, hh, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-        wxImage shot(ww, hh);
-        for (int row = 0; row < hh; ++row)
-            std::copy_n(&rgb[static_cast<size_t>(hh - 1 - row) * ww * 3], ww * 3, shot.GetData() + static_cast<size_t>(row) * ww * 3);
-        ensureImageHandlers();
-        static int n = 0;
-        shot.SaveFile(wxString::Format("%s/renderer_scene_%d.png", JASS_SHOT_DIR, n++), wxBITMAP_TYPE_PNG);
-    }
     if (!is3d) {
         for (int card : cards) {
             const Sprite* s = r.getObjectInfo({jrCard, card})->sprite;
