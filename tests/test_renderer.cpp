@@ -292,3 +292,92 @@ TEST(Canvas, InputIdleAndFrames) {
 }
 
 } // namespace
+
+namespace {
+
+struct PickingView : JassCanvasClient {
+    JassRenderer* renderer = nullptr;
+    int x = -1, y = -1;
+    RenderObject picked;
+    void frameStep() override {}
+    void onMouseDown(int px, int py, int) override {
+        x = px, y = py;
+        renderer->pick(px, py, picked);
+    }
+    void onMouseMove(int, int) override {}
+    void onMouseUp(int, int) override {}
+    void onKey(int) override {}
+};
+
+// Run with GDK_SCALE=2: the GL drawable has twice the client size.
+TEST(HiDpi, ViewportIsPhysicalAndALogicalClickPicksWhatIsDrawn) {
+    GLTestWindow* window = GLTestWindow::get();
+    ASSERT_NE(window, nullptr);
+    FolderResources folder{JASS_RSRC_DIR};
+    RenderResources::setInstance(&folder);
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "HiDPI", wxDefaultPosition, wxSize(400, 300));
+    auto* canvas = new JassGLCanvas(frame, wxSize(400, 300));
+    frame->Show();
+    canvas->createContext();
+    for (int i = 0; i < 300 && !canvas->setCurrent(); ++i) {
+        wxYield();
+        wxMilliSleep(10);
+    }
+    ASSERT_TRUE(canvas->setCurrent());
+    if (canvas->scale() < 1.5) {
+        frame->Destroy();
+        RenderResources::setInstance(nullptr);
+        window->makeCurrent();
+        GTEST_SKIP() << "content scale " << canvas->scale() << "; the test runs with GDK_SCALE=2";
+    }
+    installGLTextures();
+    JassGLRenderer renderer;
+    const wxSize physical = canvas->physicalSize();
+    ASSERT_TRUE(canvas->init(&renderer, physical.x, physical.y));
+    renderer.init(4, 9, 0, 0, false);
+    renderer.setMyPlayer(0);
+    const RenderObject card{jrCard, 8};
+    renderer.setObjectPosition(card, {jrPosTrick, 0, 0});
+    renderer.setState(card, jrShown, 0);
+    renderer.setObjectState(card, {jrShown, 0});
+    renderer.getObjectInfo(card)->sprite->setVisible(true, 0);
+    renderer.renderFrame();
+    glFinish();
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], physical.x);
+    EXPECT_EQ(viewport[3], physical.y);
+    EXPECT_EQ(physical.x, static_cast<int>(canvas->GetClientSize().x * canvas->scale()));
+
+    // The card's middle in physical pixels, clicked at the logical point.
+    const Sprite* s = renderer.getObjectInfo(card)->sprite;
+    int px, py;
+    float depth;
+    worldToWindow(renderer.orthoCamera(), Vec3(s->pose.x, s->pose.y, 0), px, py, depth);
+    PickingView view;
+    view.renderer = &renderer;
+    canvas->setInterface(&view);
+    wxMouseEvent down(wxEVT_LEFT_DOWN);
+    down.m_x = static_cast<int>(px / canvas->scale());
+    down.m_y = static_cast<int>(py / canvas->scale());
+    canvas->onLeftDown(down);
+    EXPECT_NEAR(view.x, px, 2);
+    EXPECT_NEAR(view.y, py, 2);
+    EXPECT_EQ(view.picked, card);
+    // The card is drawn there: its picture's colour, dimmed evenly by the lights.
+    unsigned char rgba[4];
+    glReadBuffer(GL_BACK);
+    glReadPixels(view.x, physical.y - 1 - view.y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    Texel texel;
+    s->front->texelAt((s->frontRect.uMin + s->frontRect.uMax) / 2, (s->frontRect.vMin + s->frontRect.vMax) / 2, texel);
+    const float felt = rgba[1] - std::max(rgba[0], rgba[2]);
+    EXPECT_LT(felt, 25) << int(rgba[0]) << " " << int(rgba[1]) << " " << int(rgba[2]);
+    EXPECT_NEAR(rgba[0] / 255.0f - rgba[2] / 255.0f, (texel.r - texel.b) * 0.55f, 0.2f)
+        << int(rgba[0]) << " " << int(rgba[1]) << " " << int(rgba[2]) << " vs " << texel.r << " " << texel.g << " " << texel.b;
+    canvas->setInterface(nullptr);
+    frame->Destroy();
+    RenderResources::setInstance(nullptr);
+    window->makeCurrent();
+}
+
+} // namespace
