@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "GLTestWindow.h"
 #include "GLView.h"
@@ -115,6 +116,12 @@ TEST_F(RendererTest, StatesTintsLiftsAndDelays) {
     EXPECT_FALSE(renderer->isAnimating());
 }
 
+TEST_F(RendererTest, LightsAreSetInTheFirstTenFramesOnly) {
+    frames(15);
+    EXPECT_EQ(renderer->lightSetups(), 10);
+    EXPECT_EQ(renderer->frameCount(), 15);
+}
+
 TEST_F(RendererTest, SpeechBubbleWithoutQueuedHideGoesNextFrame) {
     const RenderObject left{jrBubble, 0}, right{jrBubble, 1};
     renderer->showSpeechBubble(0, "Ich schiebe.", nullptr, 0, -1, nullptr, false);
@@ -206,6 +213,37 @@ void checkScene(RendererTest& t, JassGLRenderer& r, GLTestWindow& w, const Table
     (void)t;
 }
 
+// The drawn pixel at (u, v) of a top-level sprite and the picture's texel there.
+void sample(JassGLRenderer& r, GLTestWindow& w, const Sprite* s, float u, float v, Pixel& px, Texel& texel) {
+    const float lx = (u - 0.5f) * s->width * s->pose.scale, ly = (v - 0.5f) * s->height * s->pose.scale;
+    const Vec3 p(s->pose.x + s->pose.m00 * lx + s->pose.m01 * ly, s->pose.y + s->pose.m10 * lx + s->pose.m11 * ly, 0);
+    int x, y;
+    float depth;
+    worldToWindow(r.orthoCamera(), p, x, y, depth);
+    px = w.readPixel(x, y);
+    s->front->texelAt(s->frontRect.uMin + u * (s->frontRect.uMax - s->frontRect.uMin),
+                      s->frontRect.vMin + v * (s->frontRect.vMax - s->frontRect.vMin), texel);
+}
+
+// Far from one colour: many coarse colours, none of them most of the picture.
+void expectManyColours(GLTestWindow& w) {
+    std::map<int, int> buckets;
+    int total = 0;
+    for (int y = 0; y < w.height(); y += 8)
+        for (int x = 0; x < w.width(); x += 8) {
+            const Pixel p = w.readPixel(x, y);
+            ++buckets[(p.r / 32) * 64 + (p.g / 32) * 8 + p.b / 32];
+            ++total;
+        }
+    int largest = 0, used = 0;
+    for (const auto& [key, n] : buckets) {
+        largest = std::max(largest, n);
+        used += n * 500 >= total ? 1 : 0;
+    }
+    EXPECT_GE(used, 12);
+    EXPECT_LT(largest, total * 7 / 10);
+}
+
 TEST_F(RendererTest, TheDemoSceneIsACardTable) {
     for (bool is3d : {false, true}) {
         renderer = std::make_unique<JassGLRenderer>();
@@ -223,6 +261,19 @@ TEST_F(RendererTest, TheDemoSceneIsACardTable) {
         };
         runTo(TableDemoScript::kDealt);
         checkScene(*this, *renderer, *window, script, is3d, script.hands[0]);
+        runTo(TableDemoScript::kBubbles);
+        glFinish();
+        expectManyColours(*window);
+        // Bubble and board show their pictures (in a margin, clear of text).
+        for (const auto& [s, v] : {std::pair{sprite({jrBubble, 1}), 0.25f}, std::pair{sprite({jrBoard, 0}), 0.04f}}) {
+            Pixel px;
+            Texel texel;
+            sample(*renderer, *window, s, 0.5f, v, px, texel);
+            ASSERT_GT(texel.a, 0.5f);
+            EXPECT_NEAR(px.r, texel.r * 255 * 0.8f, 60) << px.r << " " << px.g << " " << px.b;
+            EXPECT_NEAR(px.g, texel.g * 255 * 0.8f, 60);
+            EXPECT_NEAR(px.b, texel.b * 255 * 0.8f, 60);
+        }
         runTo(TableDemoScript::kTrick);
         std::vector<int> trick(std::begin(script.trick), std::end(script.trick));
         checkScene(*this, *renderer, *window, script, is3d, trick);
