@@ -150,6 +150,7 @@ private:
     bool mInitialised = false;
     int mFrameCount = 0;
     int mLightSetups = 0;
+    bool mBackgroundOpaque = false;
     bool mAnimationsOff = false;
     bool mIs3d = false;
     bool mHandCurved = true;
