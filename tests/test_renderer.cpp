@@ -68,6 +68,18 @@ TEST_F(RendererTest, SetUpLeavesEverythingHiddenButTheTable) {
     const Sprite* confirm = sprite({jrSliderButton, 0});
     EXPECT_EQ(confirm->frontRect.vMin, ok->frontRect.vMin);
     EXPECT_EQ(confirm->width, ok->width);
+    // Calls outside the paint path make the renderer's own context current first.
+    int made = 0;
+    renderer->setMakeCurrent([&] {
+        ++made;
+        window->makeCurrent();
+        return true;
+    });
+    const int yesNo[2] = {2, 3};
+    renderer->showDialog("?", yesNo, 2);
+    renderer->setCardSet(1);
+    EXPECT_EQ(made, 2);
+    renderer->setMakeCurrent(nullptr);
     // Languages other than 1 read the German table.
     const TexRect german = sprite({jrSymbol, 0})->frontRect;
     renderer->setLanguage(2);

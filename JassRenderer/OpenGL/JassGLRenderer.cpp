@@ -155,6 +155,7 @@ void JassGLRenderer::sizeBackground() {
 }
 
 void JassGLRenderer::init(int numPlayers, int numHandCards, int cardSet, int language, bool largeLayout) {
+    makeCurrent();
     // 1. Values.
     mNumPlayers = numPlayers;
     mNumHandCards = numHandCards;
@@ -350,6 +351,7 @@ void JassGLRenderer::fitSuitSymbols() {
 }
 
 void JassGLRenderer::setCardSet(int cardSet) {
+    makeCurrent();
     const char* prefix;
     if (cardSet == 0) prefix = "d";
     else if (cardSet == 1) prefix = "f";
@@ -363,6 +365,7 @@ void JassGLRenderer::setCardSet(int cardSet) {
 }
 
 void JassGLRenderer::setLanguage(int language) {
+    makeCurrent();
     const std::string p = language == 1 ? "e" : "g";
     loadTexture(mSymbolPicture, p + "symbols.png");
     loadTexture(mSymbolOver, p + "symbolsover.png");
