@@ -144,6 +144,15 @@ public:
     const wxImage& getOwnPicture() const { return mOwnImage; }
     const OnlinePlayer& getOnlinePlayer(int seat) const;
     void clearOnlinePlayers();
+    // A non-empty portrait text is decoded with imageFromHex; one that does not decode
+    // leaves the seat without portrait.
+    void setOnlinePlayer(int seat, const wxString& name, const wxString& key, const std::string& portraitHex);
+    // Imports a PNG or JPEG as the own picture (128 x 160, centred); false leaves the old one.
+    bool setOwnImage(const wxString& path);
+    // "humanface.png" becomes the own picture again.
+    void resetOwnImage();
+    // A random noise sample whose name begins with the prefix (any case), "audio/noises/<name>".
+    bool pickNoise(const wxString& prefix, wxString& path) const;
 
     // Folders and resources.
     std::vector<wxString> mArguments;
@@ -211,4 +220,12 @@ private:
     // Own picture, computer portrait and the name on the picture.
     void setupPictures();
     void drawUserNameOnPicture();
+    // Writes through a temporary file that is renamed; false keeps the old file.
+    bool saveOwnImage(const wxImage& image) const;
 };
+
+// A picture as the bytes of a PNG in upper-case hexadecimal; no picture gives the empty text.
+std::string imageToHex(const wxImage& image);
+// Reads what imageToHex writes: hex digits of a PNG of at most 512 x 512 in at most 256 KiB of
+// text. Anything else gives false and no picture.
+bool imageFromHex(const std::string& text, wxImage& image);

@@ -1,16 +1,8 @@
-// Voice profiles, the own picture, the computer portrait and the online seats of JassResources.
+// Profile lookups, seat names and the online seats of JassResources (the profiles and
+// pictures themselves: JassResourcesPictures.cpp).
 #include "JassResources.h"
 
 #include "JassAssert.h"
-
-void JassResources::readProfile(const wxString& dir, Profile& profile) {
-    profile = Profile();
-    profile.dir = dir;
-}
-
-void JassResources::setupPictures() { mOwnImagePath = mUserDataDir + "/humanImage.png"; }
-
-void JassResources::drawUserNameOnPicture() {}
 
 const Profile& JassResources::getProfile(int profileNr) const {
     JASS_ASSERT(0 <= profileNr && profileNr < (int)mProfiles.size());

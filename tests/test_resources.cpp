@@ -23,7 +23,7 @@ std::vector<wxString> profileDirs() {
 
 TEST_F(ResourceTest, FolderVoicesAndNoisesAreSortedByName) {
     writeMinimalTree(rsrc);
-    for (const char* voice : {"speakerC", "speakerA", "speaker1"}) writeFile(rsrc / "audio" / voice / "x.wav", "");
+    for (const char* voice : {"speakerC", "speakerA", "speaker1"}) writeFile(rsrc / "audio" / voice / "profile.txt", "");
     writeFile(rsrc / "audio/notaspeaker/x.wav", "");
     writeFile(rsrc / "audio/speakerFile", "");
     for (const char* noise : {"TRICK1.wav", "CARD.soft.2.wav", "SHUFFLE.wav", "readme.txt"})
@@ -65,6 +65,7 @@ TEST_F(ResourceTest, ArchiveFolderEntriesAndNoises) {
     writeMinimalTree(rsrc);
     writeZip(rsrc / "rsrc.zip", {{"audio/", ""},
                                  {"audio/speakerQ/", ""},
+                                 {"audio/speakerQ/profile.txt", "nickname=Q"},
                                  {"audio/noises/", ""},
                                  {"audio/noises/TRICK.x.y.wav", ""},
                                  {"audio/noises/CARD2.wav", ""},
@@ -201,8 +202,8 @@ TEST_F(ResourceTest, MissingRequiredResourceEndsWithFailureStatus) {
     writeMinimalTree(rsrc);
     ASSERT_TRUE(init());
     JassResources::setFatalHandler(nullptr);
-    EXPECT_EXIT(res().open2d("humanface.png"), ::testing::ExitedWithCode(1),
-                "2d/humanface.png not found in " + rsrc.string());
+    EXPECT_EXIT(res().open2d("missing.png"), ::testing::ExitedWithCode(1),
+                "2d/missing.png not found in " + rsrc.string());
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "WxTestBase.h"
 
 #include <wx/config.h>
+#include <wx/image.h>
+#include <wx/mstream.h>
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
 
@@ -39,10 +41,21 @@ protected:
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << bytes;
     }
-    // The least a start needs: a voice folder and the German text table.
+    // The least a start needs: a voice folder, the German text table, the standard face and the
+    // computer portrait.
     void writeMinimalTree(const std::filesystem::path& dir) {
         writeFile(dir / "audio/speaker1/profile.txt", "nickname=Housi\n");
         writeFile(dir / "texts/german.utf", "APPLICATION_NAME=Jass\n");
+        writeFile(dir / "2d/humanface.png", pngBytes(wxImage(128, 160)));
+        writeFile(dir / "2d/computerPortrait.png", pngBytes(wxImage(128, 160)));
+    }
+    static std::string pngBytes(const wxImage& image) {
+        if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) wxImage::AddHandler(new wxPNGHandler);
+        wxMemoryOutputStream out;
+        image.SaveFile(out, wxBITMAP_TYPE_PNG);
+        std::string bytes(out.GetSize(), '\0');
+        out.CopyTo(bytes.data(), bytes.size());
+        return bytes;
     }
     // Entries in the given order; folders only where named with a trailing "/".
     static void writeZip(const std::filesystem::path& path, const std::vector<std::pair<std::string, std::string>>& entries) {
