@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "BadSchieberMessages.h"
 #include "JassResources.h"
 #include "RecordingListener.h"
 #include "RecordingRenderer.h"
@@ -117,9 +118,4 @@ inline const int viewHands[4][9] = {
     {26, 27, 28, 29, 30, 31, 33, 34, 35},
 };
 
-inline jsHand viewHand(int seat) {
-    jsHand h;
-    h.clear();
-    for (int i = 0; i < 9; ++i) h.cards[i] = viewHands[seat][i];
-    return h;
-}
+inline jsHand viewHand(int seat) { return seatcases::dealtHand(viewHands[seat]); }
