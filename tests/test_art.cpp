@@ -138,6 +138,39 @@ TEST(ArtFolder, CardCellsHaveTransparentMarginsAndCornersAndAnOpaqueBody) {
     }
 }
 
+// A fanned hand shows the left edge: the rank glyph there must stand at least 30 px high.
+TEST(ArtFolder, CardIndicesAreAtLeastThirtyPixelsHigh) {
+    for (const char* deck : {"dcardset01.png", "fcardset01.png"}) {
+        const wxImage atlas = load(path2d(deck));
+        ASSERT_TRUE(atlas.IsOk());
+        for (int n = 0; n < 36; ++n) {
+            const int x0 = (n % 9) * 150, y0 = (3 - n / 9) * 250;
+            int first = -1, last = -1;
+            for (int y = 14; y < 56; ++y)
+                for (int x = 18; x <= 40; ++x) {  // right of the rounded corner
+                    const int ink = atlas.GetRed(x0 + x, y0 + y) + atlas.GetGreen(x0 + x, y0 + y) +
+                                    atlas.GetBlue(x0 + x, y0 + y);
+                    if (ink < 450) {
+                        if (first < 0) first = y;
+                        last = y;
+                    }
+                }
+            EXPECT_GE(last - first + 1, 30) << deck << " card " << n;
+        }
+    }
+}
+
+TEST(ArtFolder, CardBackHasRoundedTransparentCornersAndAnOpaqueFace) {
+    const wxImage back = load(path2d("cardBack.png"));
+    ASSERT_TRUE(back.IsOk() && back.HasAlpha());
+    for (auto [x, y] : {std::pair{0, 0}, {239, 0}, {0, 399}, {239, 399}, {2, 2}, {237, 397}})
+        EXPECT_EQ(alphaAt(back, x, y), 0) << x << "," << y;
+    bool opaque = true;
+    for (int y = 20; y < 380; ++y)
+        for (int x = 1; x < 239; ++x) opaque = opaque && alphaAt(back, x, y) == 255;
+    EXPECT_TRUE(opaque);
+}
+
 TEST(ArtFolder, TrumpColumnsKeepTheirContentInsideAnEightPixelMargin) {
     for (const char* strip : {"dtrumps.png", "ftrumps.png", "dtrumpButtonsDisabled.png",
                               "ftrumpButtonsDisabled.png"}) {

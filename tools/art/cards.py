@@ -96,8 +96,8 @@ def german_pips(rank):
     def y(t):
         return top + (bottom - top) * t
     if n == 9:
-        spots = [(x, y(t)) for t in (0, 0.5, 1) for x in (51, 75, 99)]
-        return [(x, yy, False) for x, yy in spots], 23
+        spots = [(x, y(t)) for t in _rows(4) for x in (55, 95)] + [(75, y(0.5))]
+        return [(x, yy, False) for x, yy in spots], 27
     cols = (57, 93)
     if n == 8:
         spots = [(x, y(t)) for t in _rows(4) for x in cols]
@@ -112,9 +112,10 @@ def draw_pips(ctx, deck, colour, rank):
     spots, size = (french_pips if deck == FRENCH else german_pips)(rank)
     for x, y, turned in spots:
         draw_sign(ctx, deck, colour, x, y, size, math.pi if turned else 0.0)
-    if deck == GERMAN and rank + 6 in (6, 8):
-        # the traditional ornament between the columns
-        _sprig(ctx, CX, CY, 0.9 if rank == 0 else 0.7)
+    if deck == GERMAN and rank == 0:
+        # small ornaments between the rows
+        for y in (85, 165):
+            _sprig(ctx, CX, y, 0.6)
 
 
 def _sprig(ctx, cx, cy, s):
@@ -184,7 +185,7 @@ def draw_german_ace(ctx, colour):
     for side in (-1, 1):
         for k in range(9):
             a = math.pi / 2 + side * (0.35 + k * 0.27)
-            x = CX + 52 * math.cos(a)
+            x = CX + 48 * math.cos(a)
             y = CY + 8 + 60 * math.sin(a)
             ctx.save()
             ctx.translate(x, y)

@@ -36,17 +36,21 @@ def _lw(scale):
     return max(0.9, 1.2 / scale)
 
 
+def back_hair(ctx, cx, cy, r, style, lw):
+    """Long hair behind the head and shoulders; drawn before the body."""
+    if not style.female:
+        return
+    ctx.new_path()
+    ctx.move_to(cx - r * 1.0, cy - r * 0.2)
+    ctx.curve_to(cx - r * 1.3, cy + r * 0.7, cx - r * 1.25, cy + r * 1.3, cx - r * 0.95, cy + r * 1.6)
+    ctx.line_to(cx + r * 0.95, cy + r * 1.6)
+    ctx.curve_to(cx + r * 1.25, cy + r * 1.3, cx + r * 1.3, cy + r * 0.7, cx + r * 1.0, cy - r * 0.2)
+    ctx.close_path()
+    fill_stroke(ctx, style.hair, INK, lw)
+
+
 def face(ctx, cx, cy, r, style, lw):
     """A head of radius r centred on (cx, cy), looking ahead."""
-    if style.female:
-        # long hair behind the head
-        ctx.new_path()
-        ctx.move_to(cx - r * 1.05, cy - r * 0.2)
-        ctx.curve_to(cx - r * 1.35, cy + r * 0.9, cx - r * 1.1, cy + r * 1.7, cx - r * 0.6, cy + r * 1.9)
-        ctx.line_to(cx + r * 0.6, cy + r * 1.9)
-        ctx.curve_to(cx + r * 1.1, cy + r * 1.7, cx + r * 1.35, cy + r * 0.9, cx + r * 1.05, cy - r * 0.2)
-        ctx.close_path()
-        fill_stroke(ctx, style.hair, INK, lw)
     # neck
     ctx.rectangle(cx - r * 0.35, cy + r * 0.7, r * 0.7, r * 0.6)
     fill(ctx, SKIN_SHADE)
@@ -303,48 +307,24 @@ def bust(ctx, style, attribute, draw_sign, scale):
     """The upper half of a double-headed court in a 100 x 100 box (y down, the
     card's middle line at y = 100). attribute: "sword", "flower" or "halberd"."""
     lw = _lw(scale)
-    # shoulders and chest
-    ctx.new_path()
-    ctx.move_to(8, 100)
-    ctx.curve_to(8, 78, 16, 66, 32, 62)
-    ctx.curve_to(42, 58, 58, 58, 68, 62)
-    ctx.curve_to(84, 66, 92, 78, 92, 100)
-    ctx.close_path()
-    fill_stroke(ctx, style.robe, INK, lw)
-    # a front panel with a pattern
-    ctx.new_path()
-    ctx.move_to(38, 62)
-    ctx.line_to(62, 62)
-    ctx.line_to(58, 100)
-    ctx.line_to(42, 100)
-    ctx.close_path()
-    fill_stroke(ctx, style.trim, INK, lw * 0.8)
-    for y in range(68, 100, 8):
-        polygon(ctx, [(50, y - 3), (53, y), (50, y + 3), (47, y)])
-        fill(ctx, style.accent)
-    # collar
-    ctx.new_path()
-    ctx.move_to(30, 62)
-    ctx.curve_to(40, 72, 60, 72, 70, 62)
-    ctx.curve_to(60, 58, 40, 58, 30, 62)
-    ctx.close_path()
-    fill_stroke(ctx, ERMINE if style.headwear == "crown" else GOLD, INK, lw * 0.8)
-    # the held attribute
+    # the held attribute stands behind the shoulder
     if attribute == "sword":
         ctx.move_to(80, 96)
-        ctx.line_to(80, 22)
+        ctx.line_to(80, 24)
         stroke(ctx, INK, 5.5)
         ctx.move_to(80, 96)
-        ctx.line_to(80, 22)
+        ctx.line_to(80, 24)
         stroke(ctx, STEEL, 3.5)
-        ctx.move_to(72, 84)
-        ctx.line_to(88, 84)
+        ctx.move_to(72, 82)
+        ctx.line_to(88, 82)
         stroke(ctx, GOLD_DARK, 3.5)
-        hand = (80, 90)
     elif attribute == "flower":
         ctx.move_to(80, 92)
         ctx.curve_to(82, 70, 78, 56, 80, 40)
         stroke(ctx, rgb("#2f7a34"), 2.2)
+        ctx.new_path()
+        ellipse(ctx, 85, 60, 5, 2.2)
+        fill(ctx, rgb("#2f7a34"))
         for k in range(5):
             a = k * 2 * math.pi / 5
             ctx.new_path()
@@ -353,25 +333,69 @@ def bust(ctx, style, attribute, draw_sign, scale):
         ctx.new_path()
         ctx.arc(80, 36, 2.6, 0, 2 * math.pi)
         fill(ctx, GOLD)
-        hand = (80, 80)
     else:
         ctx.move_to(82, 98)
-        ctx.line_to(82, 16)
+        ctx.line_to(82, 26)
         stroke(ctx, rgb("#6b4423"), 3.2)
         ctx.new_path()
-        ctx.move_to(82, 14)
-        ctx.line_to(86, 22)
-        ctx.curve_to(94, 22, 96, 30, 94, 36)
-        ctx.curve_to(90, 32, 86, 32, 82, 34)
+        ctx.move_to(82, 30)
+        ctx.line_to(86, 34)
+        ctx.curve_to(94, 34, 96, 42, 94, 48)
+        ctx.curve_to(90, 44, 86, 44, 82, 46)
         ctx.close_path()
         fill_stroke(ctx, STEEL, INK, lw * 0.7)
-        hand = (82, 86)
+        polygon(ctx, [(80.5, 30), (83.5, 30), (82, 22)])
+        fill_stroke(ctx, STEEL, INK, lw * 0.5)
+    back_hair(ctx, 50, 40, 17, style, lw)
+    # shoulders, sleeves and chest
+    def torso():
+        ctx.new_path()
+        ctx.move_to(14, 100)
+        ctx.curve_to(14, 82, 20, 70, 36, 66)
+        ctx.line_to(64, 66)
+        ctx.curve_to(80, 70, 86, 82, 86, 100)
+        ctx.close_path()
+    torso()
+    fill_stroke(ctx, style.robe, INK, lw)
+    ctx.save()
+    torso()
+    ctx.clip()
+    for x0, x1 in ((14, 30), (70, 86)):
+        ctx.rectangle(x0, 60, x1 - x0, 40)
+    ctx.set_source_rgba(*style.sleeve)
+    ctx.fill()
+    for x in (30, 70):
+        ctx.move_to(x, 70)
+        ctx.line_to(x, 100)
+    stroke(ctx, INK, lw * 0.7)
+    for y in range(76, 100, 7):
+        ctx.move_to(16, y)
+        ctx.line_to(28, y + 2)
+        ctx.move_to(72, y + 2)
+        ctx.line_to(84, y)
+    stroke(ctx, style.trim, 1.6)
+    ctx.restore()
     ctx.new_path()
-    ctx.arc(hand[0], hand[1], 5, 0, 2 * math.pi)
-    fill_stroke(ctx, SKIN, INK, lw * 0.8)
-    face(ctx, 50, 36, 15, style, lw)
-    # the suit sign held before the left shoulder
+    ctx.move_to(39, 66)
+    ctx.line_to(61, 66)
+    ctx.line_to(57, 100)
+    ctx.line_to(43, 100)
+    ctx.close_path()
+    fill_stroke(ctx, style.trim, INK, lw * 0.8)
+    for y in range(72, 100, 7):
+        polygon(ctx, [(50, y - 2.6), (52.6, y), (50, y + 2.6), (47.4, y)])
+        fill(ctx, style.accent)
+    # collar
     ctx.new_path()
-    ctx.arc(24, 92, 5, 0, 2 * math.pi)
-    fill_stroke(ctx, SKIN, INK, lw * 0.8)
-    draw_sign(24, 80, 22)
+    ctx.move_to(32, 66)
+    ctx.curve_to(40, 76, 60, 76, 68, 66)
+    ctx.curve_to(60, 61, 40, 61, 32, 66)
+    ctx.close_path()
+    fill_stroke(ctx, ERMINE if style.headwear == "crown" else GOLD, INK, lw * 0.8)
+    # hands: the right one holds the attribute, the left one rests on the chest
+    for x, y in ((80, 88), (36, 90)):
+        ctx.new_path()
+        ctx.arc(x, y, 5, 0, 2 * math.pi)
+        fill_stroke(ctx, SKIN, INK, lw * 0.8)
+    face(ctx, 50, 40, 17, style, lw)
+    draw_sign(91, 12, 17)

@@ -8,6 +8,8 @@ import os
 import sys
 import time
 
+import cairo
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import cards      # noqa: E402
@@ -42,7 +44,6 @@ def main():
         names = sorted(f for f in os.listdir(out2d) if f.endswith(".png"))
         files = ["2d/" + f for f in names] + [os.path.relpath(p, args.rsrc) for p in portraits]
         sheets.contact(args.rsrc, files, os.path.join(args.sheets, "contact.png"))
-        import cairo
         for prefix, title in (("d", "German deck at table size"), ("f", "French deck at table size")):
             atlas = cairo.ImageSurface.create_from_png(os.path.join(out2d, prefix + "cardset01.png"))
             sheets.legibility(atlas, os.path.join(args.sheets, "legibility_%s.png" % prefix), title)

@@ -244,39 +244,47 @@ def game_logos():
 
 
 def hand():
+    """A white glove pointing right, the tip of the index finger at (255, 100)."""
     surf, ctx = surface(256, 200)
     ctx.set_line_join(cairo.LINE_JOIN_ROUND)
-    glove = vertical_gradient(40, 170, [(0, rgb("#ffffff")), (1, rgb("#dcdcdc"))])
+    line = 4
+    glove = rgb("#fbfbf8")
+    shade = rgb("#dedcd4")
+
+    def part(draw, colour=glove):
+        ctx.new_path()
+        draw()
+        fill_stroke(ctx, colour, INK, line)
     # cuff
-    rounded_rect(ctx, 4, 58, 44, 100, 12)
-    fill_stroke(ctx, rgb("#2c5aa0"), INK, 4)
-    # fist
-    ctx.new_path()
-    ctx.move_to(46, 66)
-    ctx.curve_to(70, 56, 96, 60, 118, 72)
-    ctx.line_to(244, 86)
-    ctx.curve_to(256, 88, 256, 112, 244, 114)
-    ctx.line_to(140, 118)
-    ctx.curve_to(150, 132, 146, 154, 128, 158)
-    ctx.curve_to(100, 166, 72, 160, 46, 152)
-    ctx.close_path()
-    ctx.set_source(glove)
-    ctx.fill_preserve()
-    stroke(ctx, INK, 4)
-    # folded fingers and thumb
-    for y in (120, 136):
-        ctx.move_to(96, y)
-        ctx.curve_to(112, y - 2, 128, y, 136, y + 6)
-    ctx.move_to(72, 100)
-    ctx.curve_to(90, 108, 108, 110, 132, 104)
-    stroke(ctx, INK, 3)
-    ctx.move_to(118, 72)
-    ctx.curve_to(112, 84, 116, 94, 132, 96)
-    stroke(ctx, INK, 3)
-    # nail
-    ctx.new_path()
-    ellipse(ctx, 238, 93, 8, 4)
-    stroke(ctx, rgb("#8a8a8a"), 2)
+    part(lambda: rounded_rect(ctx, 6, 62, 40, 100, 12), rgb("#2c5aa0"))
+    ctx.move_to(18, 68)
+    ctx.line_to(18, 156)
+    stroke(ctx, rgb("#5a86c8"), 3)
+    # back of the hand
+    part(lambda: rounded_rect(ctx, 38, 66, 112, 96, 36))
+    # folded fingers, the lowest first
+    for y in (146, 130, 114):
+        part(lambda y=y: rounded_rect(ctx, 104, y - 2, 58, 22, 11))
+    # index finger
+    part(lambda: rounded_rect(ctx, 112, 84, 142, 32, 16))
+    ctx.move_to(196, 90)
+    ctx.line_to(196, 110)
+    ctx.move_to(160, 90)
+    ctx.line_to(160, 110)
+    stroke(ctx, shade, 3)
+    # thumb across the folded fingers
+    def thumb():
+        ctx.move_to(70, 112)
+        ctx.curve_to(86, 104, 120, 108, 140, 112)
+        ctx.curve_to(152, 114, 152, 130, 140, 130)
+        ctx.curve_to(116, 132, 92, 130, 74, 132)
+        ctx.close_path()
+    part(thumb)
+    # glove seams on the back
+    for x in (62, 82):
+        ctx.move_to(x, 80)
+        ctx.curve_to(x + 6, 92, x + 6, 100, x + 4, 106)
+    stroke(ctx, shade, 3)
     return surf
 
 

@@ -24,6 +24,16 @@ def _arrow_paint(ctx, y0, y1, line):
     ctx.fill()
 
 
+def _arrow_line(ctx, s):
+    """Strokes the current path as a thick gold line with a dark outline."""
+    ctx.set_source_rgba(*INK)
+    ctx.set_line_width(0.17 + 7.0 / s)
+    ctx.stroke_preserve()
+    ctx.set_source(vertical_gradient(-0.5, 0.5, [(0, ARROW_TOP), (1, ARROW_BOTTOM)]))
+    ctx.set_line_width(0.17)
+    ctx.stroke()
+
+
 def _straight_arrow(ctx, down, s):
     """A broad arrow with a bar at its start: top-down points down, bottom-up up."""
     ctx.save()
@@ -57,12 +67,7 @@ def _zigzag_arrow(ctx, direction, s, smooth):
         ctx.line_to(end[0] + 0.03, end[1] - 0.08)
     ctx.set_line_cap(cairo.LINE_CAP_ROUND)
     ctx.set_line_join(cairo.LINE_JOIN_ROUND if smooth else cairo.LINE_JOIN_MITER)
-    ctx.set_source_rgba(*INK)
-    ctx.set_line_width(0.17 + 7.0 / s)
-    ctx.stroke_preserve()
-    ctx.set_source(vertical_gradient(-0.5, 0.5, [(0, ARROW_TOP), (1, ARROW_BOTTOM)]))
-    ctx.set_line_width(0.17)
-    ctx.stroke()
+    _arrow_line(ctx, s)
     if direction != 0:
         x, y = end
         ctx.new_path()
@@ -89,12 +94,7 @@ def _shift(ctx, s):
     ctx.new_path()
     ctx.arc(0.0, 0.12, 0.30, math.pi * 1.0, math.pi * 1.85)
     ctx.set_line_cap(cairo.LINE_CAP_BUTT)
-    ctx.set_source_rgba(*INK)
-    ctx.set_line_width(0.17 + 6.0 / s)
-    ctx.stroke_preserve()
-    ctx.set_source(vertical_gradient(-0.5, 0.5, [(0, ARROW_TOP), (1, ARROW_BOTTOM)]))
-    ctx.set_line_width(0.17)
-    ctx.stroke()
+    _arrow_line(ctx, s)
     a = math.pi * 1.85
     x, y = 0.30 * math.cos(a), 0.12 + 0.30 * math.sin(a)
     ctx.new_path()
