@@ -25,6 +25,7 @@ jass_add_test(test_viewqueue jass_view_test_support)
 jass_add_test(test_viewscenes jass_view_test_support)
 jass_add_test(test_viewseat jass_view_test_support)
 jass_add_test(test_gamelog jass_view_test_support)
+jass_add_test(test_viewsound jass_view_sound)
 # The log window paints for real.
 jass_render_display_test(test_logwindow jass_view)
 
