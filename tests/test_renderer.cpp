@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "GLTestWindow.h"
 #include "GLView.h"
@@ -115,6 +116,12 @@ TEST_F(RendererTest, StatesTintsLiftsAndDelays) {
     EXPECT_FALSE(renderer->isAnimating());
 }
 
+TEST_F(RendererTest, LightsAreSetInTheFirstTenFramesOnly) {
+    frames(15);
+    EXPECT_EQ(renderer->lightSetups(), 10);
+    EXPECT_EQ(renderer->frameCount(), 15);
+}
+
 TEST_F(RendererTest, SpeechBubbleWithoutQueuedHideGoesNextFrame) {
     const RenderObject left{jrBubble, 0}, right{jrBubble, 1};
     renderer->showSpeechBubble(0, "Ich schiebe.", nullptr, 0, -1, nullptr, false);
@@ -206,6 +213,37 @@ void checkScene(RendererTest& t, JassGLRenderer& r, GLTestWindow& w, const Table
     (void)t;
 }
 
+// The drawn pixel at (u, v) of a top-level sprite and the picture's texel there.
+void sample(JassGLRenderer& r, GLTestWindow& w, const Sprite* s, float u, float v, Pixel& px, Texel& texel) {
+    const float lx = (u - 0.5f) * s->width * s->pose.scale, ly = (v - 0.5f) * s->height * s->pose.scale;
+    const Vec3 p(s->pose.x + s->pose.m00 * lx + s->pose.m01 * ly, s->pose.y + s->pose.m10 * lx + s->pose.m11 * ly, 0);
+    int x, y;
+    float depth;
+    worldToWindow(r.orthoCamera(), p, x, y, depth);
+    px = w.readPixel(x, y);
+    s->front->texelAt(s->frontRect.uMin + u * (s->frontRect.uMax - s->frontRect.uMin),
+                      s->frontRect.vMin + v * (s->frontRect.vMax - s->frontRect.vMin), texel);
+}
+
+// Far from one colour: many coarse colours, none of them most of the picture.
+void expectManyColours(GLTestWindow& w) {
+    std::map<int, int> buckets;
+    int total = 0;
+    for (int y = 0; y < w.height(); y += 8)
+        for (int x = 0; x < w.width(); x += 8) {
+            const Pixel p = w.readPixel(x, y);
+            ++buckets[(p.r / 32) * 64 + (p.g / 32) * 8 + p.b / 32];
+            ++total;
+        }
+    int largest = 0, used = 0;
+    for (const auto& [key, n] : buckets) {
+        largest = std::max(largest, n);
+        used += n * 500 >= total ? 1 : 0;
+    }
+    EXPECT_GE(used, 12);
+    EXPECT_LT(largest, total * 7 / 10);
+}
+
 TEST_F(RendererTest, TheDemoSceneIsACardTable) {
     for (bool is3d : {false, true}) {
         renderer = std::make_unique<JassGLRenderer>();
@@ -223,6 +261,19 @@ TEST_F(RendererTest, TheDemoSceneIsACardTable) {
         };
         runTo(TableDemoScript::kDealt);
         checkScene(*this, *renderer, *window, script, is3d, script.hands[0]);
+        runTo(TableDemoScript::kBubbles);
+        glFinish();
+        expectManyColours(*window);
+        // Bubble and board show their pictures (in a margin, clear of text).
+        for (const auto& [s, v] : {std::pair{sprite({jrBubble, 1}), 0.25f}, std::pair{sprite({jrBoard, 0}), 0.04f}}) {
+            Pixel px;
+            Texel texel;
+            sample(*renderer, *window, s, 0.5f, v, px, texel);
+            ASSERT_GT(texel.a, 0.5f);
+            EXPECT_NEAR(px.r, texel.r * 255 * 0.8f, 60) << px.r << " " << px.g << " " << px.b;
+            EXPECT_NEAR(px.g, texel.g * 255 * 0.8f, 60);
+            EXPECT_NEAR(px.b, texel.b * 255 * 0.8f, 60);
+        }
         runTo(TableDemoScript::kTrick);
         std::vector<int> trick(std::begin(script.trick), std::end(script.trick));
         checkScene(*this, *renderer, *window, script, is3d, trick);
@@ -288,6 +339,95 @@ TEST(Canvas, InputIdleAndFrames) {
     canvas->render();
     EXPECT_EQ(view.steps, canvas->IsShownOnScreen() ? 1 : 0);
     canvas->Destroy();
+    window->makeCurrent();
+}
+
+} // namespace
+
+namespace {
+
+struct PickingView : JassCanvasClient {
+    JassRenderer* renderer = nullptr;
+    int x = -1, y = -1;
+    RenderObject picked;
+    void frameStep() override {}
+    void onMouseDown(int px, int py, int) override {
+        x = px, y = py;
+        renderer->pick(px, py, picked);
+    }
+    void onMouseMove(int, int) override {}
+    void onMouseUp(int, int) override {}
+    void onKey(int) override {}
+};
+
+// Run with GDK_SCALE=2: the GL drawable has twice the client size.
+TEST(HiDpi, ViewportIsPhysicalAndALogicalClickPicksWhatIsDrawn) {
+    GLTestWindow* window = GLTestWindow::get();
+    ASSERT_NE(window, nullptr);
+    FolderResources folder{JASS_RSRC_DIR};
+    RenderResources::setInstance(&folder);
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "HiDPI", wxDefaultPosition, wxSize(400, 300));
+    auto* canvas = new JassGLCanvas(frame, wxSize(400, 300));
+    frame->Show();
+    canvas->createContext();
+    for (int i = 0; i < 300 && !canvas->setCurrent(); ++i) {
+        wxYield();
+        wxMilliSleep(10);
+    }
+    ASSERT_TRUE(canvas->setCurrent());
+    if (canvas->scale() < 1.5) {
+        frame->Destroy();
+        RenderResources::setInstance(nullptr);
+        window->makeCurrent();
+        GTEST_SKIP() << "content scale " << canvas->scale() << "; the test runs with GDK_SCALE=2";
+    }
+    installGLTextures();
+    JassGLRenderer renderer;
+    const wxSize physical = canvas->physicalSize();
+    ASSERT_TRUE(canvas->init(&renderer, physical.x, physical.y));
+    renderer.init(4, 9, 0, 0, false);
+    renderer.setMyPlayer(0);
+    const RenderObject card{jrCard, 8};
+    renderer.setObjectPosition(card, {jrPosTrick, 0, 0});
+    renderer.setState(card, jrShown, 0);
+    renderer.setObjectState(card, {jrShown, 0});
+    renderer.getObjectInfo(card)->sprite->setVisible(true, 0);
+    renderer.renderFrame();
+    glFinish();
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], physical.x);
+    EXPECT_EQ(viewport[3], physical.y);
+    EXPECT_EQ(physical.x, static_cast<int>(canvas->GetClientSize().x * canvas->scale()));
+
+    // The card's middle in physical pixels, clicked at the logical point.
+    const Sprite* s = renderer.getObjectInfo(card)->sprite;
+    int px, py;
+    float depth;
+    worldToWindow(renderer.orthoCamera(), Vec3(s->pose.x, s->pose.y, 0), px, py, depth);
+    PickingView view;
+    view.renderer = &renderer;
+    canvas->setInterface(&view);
+    wxMouseEvent down(wxEVT_LEFT_DOWN);
+    down.m_x = static_cast<int>(px / canvas->scale());
+    down.m_y = static_cast<int>(py / canvas->scale());
+    canvas->onLeftDown(down);
+    EXPECT_NEAR(view.x, px, 2);
+    EXPECT_NEAR(view.y, py, 2);
+    EXPECT_EQ(view.picked, card);
+    // The card is drawn there: its picture's colour, dimmed evenly by the lights.
+    unsigned char rgba[4];
+    glReadBuffer(GL_BACK);
+    glReadPixels(view.x, physical.y - 1 - view.y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    Texel texel;
+    s->front->texelAt((s->frontRect.uMin + s->frontRect.uMax) / 2, (s->frontRect.vMin + s->frontRect.vMax) / 2, texel);
+    const float felt = rgba[1] - std::max(rgba[0], rgba[2]);
+    EXPECT_LT(felt, 25) << int(rgba[0]) << " " << int(rgba[1]) << " " << int(rgba[2]);
+    EXPECT_NEAR(rgba[0] / 255.0f - rgba[2] / 255.0f, (texel.r - texel.b) * 0.55f, 0.2f)
+        << int(rgba[0]) << " " << int(rgba[1]) << " " << int(rgba[2]) << " vs " << texel.r << " " << texel.g << " " << texel.b;
+    canvas->setInterface(nullptr);
+    frame->Destroy();
+    RenderResources::setInstance(nullptr);
     window->makeCurrent();
 }
 
