@@ -1,5 +1,8 @@
 #include "JassInterface.h"
 
+#include "DiffMessage.h"
+#include "MoMessage.h"
+
 #include "JassLogger.h"
 #include "JassResources.h"
 #include "Player.h"

@@ -11,6 +11,7 @@ add_library(jass_view STATIC
     JassCommon/JassLogWindow.cpp
     JassCommon/TableSound.h
     JassCommon/TableSound.cpp
+    JassCommon/TableViewHost.h
     JassCommon/WallClock.h
     JassCommon/WallClock.cpp)
 list(APPEND JASS_LAYERS jass_view)

@@ -3,6 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include "DiffMessage.h"
+#include "MoMessage.h"
 #include "ViewFixture.h"
 
 namespace {
