@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev locales-all
           libasio-dev
-          libwxgtk3.2-dev libgl-dev libglu1-mesa-dev libasound2-dev
+          libwxgtk3.2-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri libasound2-dev
           xvfb xauth fonts-dejavu-core
           espeak-ng sox python3 python3-cairo)
 missing=()
