@@ -37,10 +37,19 @@ add_library(jass_render_gl STATIC
 )
 target_link_libraries(jass_render_gl PUBLIC jass_render jass_wx_gl OpenGL::GL OpenGL::GLU)
 
+# Headless: the core alone.
+jass_add_test(test_render_interface jass_render)
 jass_add_test(test_render_texture jass_render)
 jass_add_test(test_render_sprites jass_render)
 jass_add_test(test_render_geometry jass_render)
 jass_add_test(test_render_mesh jass_render)
+jass_add_test(test_render_resources jass_render)
+# The generated art through the loaders.
+jass_add_test(test_render_art jass_render)
+if(TARGET test_render_art)
+    target_compile_definitions(test_render_art PRIVATE JASS_RSRC_DIR="${JASS_RSRC_DIR}")
+    add_dependencies(test_render_art jass_art)
+endif()
 
 # Tests that draw for real: they need a display (the test command runs them
 # under Xvfb) and carry the label "display".
@@ -55,13 +64,7 @@ function(jass_render_display_test name)
 endfunction()
 
 jass_render_display_test(test_render_gl jass_render_gl)
-jass_add_test(test_render_resources jass_render)
-# The generated art through the loaders.
-jass_add_test(test_render_art jass_render)
-if(TARGET test_render_art)
-    target_compile_definitions(test_render_art PRIVATE JASS_RSRC_DIR="${JASS_RSRC_DIR}")
-    add_dependencies(test_render_art jass_art)
-endif()
+# The generated table, cards and pictures drawn; the frames are kept in render_shots/.
 jass_render_display_test(test_render_table jass_render_gl)
 if(TARGET test_render_table)
     target_compile_definitions(test_render_table PRIVATE JASS_RSRC_DIR="${JASS_RSRC_DIR}"

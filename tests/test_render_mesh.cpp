@@ -132,6 +132,18 @@ TEST_F(MeshTest, MaterialFileRules) {
     files.files3d["lost.mtl"] = "newmtl cloth\nmap_Kd gone.png\n";
     EXPECT_FALSE(load("mtllib lost.mtl\n" + kSquare + "usemtl cloth\nf 1 2 3\n"));
     EXPECT_NE(mesh.loadError().find("gone.png"), std::string::npos);
+
+    // Names from the files stay inside their folders.
+    files.files3d["escape.mtl"] = "newmtl cloth\nmap_Kd ../../secret.png\n";
+    files.files2d["../../secret.png"] = solidPicture(2, 2, {1, 1, 1, 255});
+    EXPECT_FALSE(load("mtllib escape.mtl\n" + kSquare + "usemtl cloth\nf 1 2 3\n"));
+    EXPECT_NE(mesh.loadError().find("outside"), std::string::npos);
+    files.files3d["/abs.mtl"] = kMaterials;
+    EXPECT_FALSE(load("mtllib /abs.mtl\n" + kSquare + "usemtl wood\nf 1 2 3\n"));
+    EXPECT_EQ(files.reads.count("/abs.mtl"), 0u);
+    EXPECT_TRUE(isSafeResourceName("sub/cloth.png"));
+    EXPECT_FALSE(isSafeResourceName("sub/../../cloth.png"));
+    EXPECT_FALSE(isSafeResourceName("a\\b.png"));
 }
 
 TEST_F(MeshTest, BadLinesFailWithFileAndLine) {

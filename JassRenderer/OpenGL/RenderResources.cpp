@@ -11,14 +11,6 @@
 namespace {
 RenderResources* gResources = nullptr;
 
-bool safeName(const std::string& name) {
-    if (name.empty() || name[0] == '/' || name.find('\\') != std::string::npos) return false;
-    std::istringstream parts(name);
-    for (std::string part; std::getline(parts, part, '/');)
-        if (part == "..") return false;
-    return true;
-}
-
 std::optional<std::string> lookUp(std::map<std::string, std::string>& files,
                                   std::map<std::string, int>& reads, const std::string& name) {
     ++reads[name];
@@ -28,11 +20,19 @@ std::optional<std::string> lookUp(std::map<std::string, std::string>& files,
 }
 } // namespace
 
+bool isSafeResourceName(const std::string& name) {
+    if (name.empty() || name[0] == '/' || name.find('\\') != std::string::npos) return false;
+    std::istringstream parts(name);
+    for (std::string part; std::getline(parts, part, '/');)
+        if (part == "..") return false;
+    return true;
+}
+
 RenderResources* RenderResources::instance() { return gResources; }
 void RenderResources::setInstance(RenderResources* resources) { gResources = resources; }
 
 std::optional<std::string> FolderResources::read(const std::string& folder, const std::string& name) {
-    if (!safeName(name)) return std::nullopt;
+    if (!isSafeResourceName(name)) return std::nullopt;
     std::ifstream in(mRoot + "/" + folder + "/" + name, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream bytes;

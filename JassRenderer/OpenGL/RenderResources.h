@@ -23,6 +23,10 @@ public:
     static void setInstance(RenderResources* resources);
 };
 
+// A relative name that stays inside its folder: no absolute path, no "..",
+// no backslash.
+bool isSafeResourceName(const std::string& name);
+
 // Files below a folder with the subfolders "2d" and "3d"; names that would
 // leave the folder are refused.
 class FolderResources : public RenderResources {

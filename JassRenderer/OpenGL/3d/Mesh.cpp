@@ -158,7 +158,10 @@ bool Mesh::load(const std::string& fileName) {
         const std::string& line = lines[n];
         const int lineNr = static_cast<int>(n) + 1;
         if (startsWith(line, "mtllib")) {
-            if (!loadMaterials(restFrom(line, 7))) return false;
+            const std::string library = restFrom(line, 7);
+            if (!isSafeResourceName(library))
+                return fail(fileName, lineNr, "material file \"" + library + "\" outside the folder");
+            if (!loadMaterials(library)) return false;
         } else if (startsWith(line, "usemtl")) {
             const std::string wanted = restFrom(line, 7);
             material = -1;
@@ -259,6 +262,8 @@ bool Mesh::load(const std::string& fileName) {
 
     for (Material& m : materials) {
         if (m.textureFile.empty()) continue;
+        if (!isSafeResourceName(m.textureFile))
+            return fail(fileName, 0, "picture \"" + m.textureFile + "\" outside the folder");
         Texture* texture = TextureManager::getInstance().load(m.textureFile);
         if (!texture->loadError().empty()) return fail(fileName, 0, texture->loadError());
         m.texture = static_cast<int>(texture->glName);
