@@ -76,15 +76,6 @@ wxString xdgFolder(const char* variable, const char* fallbackBelowHome) {
     return wxGetHomeDir() + "/" + fallbackBelowHome;
 }
 
-// Where "rsrc" lies: beside the executable in a build tree, else ../share/jass of an install.
-wxString platformResourcesDir() {
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    const fs::path dir = ec ? fs::current_path(ec) : exe.parent_path();
-    if (fs::is_directory(dir / "rsrc", ec)) return fromPath(dir);
-    return fromPath((dir / ".." / "share" / "jass").lexically_normal());
-}
-
 void installArchiveHandler() {
     static bool installed = false;
     if (installed) return;
@@ -115,8 +106,17 @@ void JassResources::fatal(const wxString& message) {
     std::exit(EXIT_FAILURE);
 }
 
+wxString JassResources::appResourcesDir(const wxString& exeDir) {
+    const fs::path dir = toPath(exeDir);
+    std::error_code ec;
+    if (fs::is_directory(dir / "rsrc", ec)) return exeDir;
+    return fromPath((dir / ".." / "share" / "jass").lexically_normal());
+}
+
 bool JassResources::init(int argc, const char* const* argv) {
-    return initFrom(platformResourcesDir(), argc, argv);
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return initFrom(appResourcesDir(fromPath(ec ? fs::current_path(ec) : exe.parent_path())), argc, argv);
 }
 
 bool JassResources::initFrom(const wxString& appResourcesDir, int argc, const char* const* argv) {
@@ -178,7 +178,8 @@ bool JassResources::initFrom(const wxString& appResourcesDir, int argc, const ch
     setupPictures();
     clearOnlinePlayers();
 
-    if (wxConfigBase::Get(false) == nullptr) installStore();
+    // Our store, even when something made wx's default one (the file ~/.jass, wx's data folder path).
+    if (!hasOwnStore()) installStore();
     loadSettings(hasArgument("resetPreferences"));
 
     if (hasArgument("delCache")) {
@@ -196,9 +197,9 @@ bool JassResources::initFrom(const wxString& appResourcesDir, int argc, const ch
     return true;
 }
 
-bool JassResources::findVoicesInArchive() {
+void JassResources::findVoicesInArchive() {
     wxFFileInputStream file(wxFileSystem::URLToFileName(mZipUrl.BeforeLast('#')).GetFullPath());
-    if (!file.IsOk()) return false;
+    if (!file.IsOk()) return;
     wxZipInputStream zip(file);
     std::vector<wxString> folders;
     const wxString audio = "audio/";
@@ -218,11 +219,10 @@ bool JassResources::findVoicesInArchive() {
             if (!file.Contains("/") && wxMatchWild("*.wav", file)) mNoises.push_back(baseBeforeFirstDot(file));
         }
     }
-    for (const wxString& folder : folders) {
-        mProfiles.emplace_back();
-        readProfile("audio/" + folder, mProfiles.back());
-    }
-    return true;
+    // Sorted as the plain folders are, so a tree numbers its voices alike in either form.
+    std::sort(folders.begin(), folders.end());
+    std::sort(mNoises.begin(), mNoises.end());
+    addProfiles(folders);
 }
 
 void JassResources::findVoicesInFolder() {
@@ -232,8 +232,12 @@ void JassResources::findVoicesInFolder() {
         const wxString name = fromPath(entry.path().filename());
         if (entry.is_directory(ec) && wxMatchWild("speaker*", name)) folders.push_back(name);
     }
-    // Sorted, so stored profile numbers keep their voices.
+    // Listings come in no fixed order; sorted, stored profile numbers keep their voices.
     std::sort(folders.begin(), folders.end());
+    addProfiles(folders);
+}
+
+void JassResources::addProfiles(const std::vector<wxString>& folders) {
     for (const wxString& folder : folders) {
         mProfiles.emplace_back();
         readProfile("audio/" + folder, mProfiles.back());

@@ -2,6 +2,7 @@
 
 #include "Conventions.h"
 
+#include <wx/buffer.h>
 #include <wx/image.h>
 #include <wx/string.h>
 
@@ -12,7 +13,6 @@
 #include <vector>
 
 class wxConfigBase;
-class wxMemoryBuffer;
 
 constexpr int numGameTypes = 4;
 constexpr int numPersons = 6;
@@ -95,6 +95,9 @@ public:
     // As init, with the folder that holds "rsrc" given instead of the executable's.
     bool initFrom(const wxString& appResourcesDir, int argc, const char* const* argv);
 
+    // The folder that holds "rsrc": the executable's own in a build tree, else ../share/jass.
+    static wxString appResourcesDir(const wxString& exeDir);
+
     bool hasArgument(const wxString& arg) const;
 
     // The whole file, from the archive when it holds it, else from the resource folder. A missing
@@ -117,6 +120,8 @@ public:
     // Settings.
     // The configuration store: $XDG_CONFIG_HOME/jass.conf, made the current wx configuration.
     static wxConfigBase* installStore();
+    // The current wx configuration is the one installStore made.
+    static bool hasOwnStore();
     void loadSettings(bool reset);
     void saveSettings();
     void save() { saveSettings(); }
@@ -216,8 +221,9 @@ private:
     JassResources();
     void transferSettings(SettingsTransfer& io);
     void checkSettings();
-    bool findVoicesInArchive();
+    void findVoicesInArchive();
     void findVoicesInFolder();
+    void addProfiles(const std::vector<wxString>& folders);
     bool makeGameFolders();
     // Own picture, computer portrait and the name on the picture.
     void setupPictures();

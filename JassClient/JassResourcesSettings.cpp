@@ -226,6 +226,12 @@ void JassResources::checkSettings() {
     if (!std::isfinite(bias) || bias < -1.0 || bias > 1.0) bias = 0.0;
 }
 
+namespace {
+wxConfigBase* ownStore = nullptr;
+}
+
+bool JassResources::hasOwnStore() { return ownStore != nullptr && wxConfigBase::Get(false) == ownStore; }
+
 wxConfigBase* JassResources::installStore() {
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
     const wxString folder = (xdg != nullptr && xdg[0] == '/') ? wxString(xdg, *wxConvFileName)
@@ -237,6 +243,7 @@ wxConfigBase* JassResources::installStore() {
     // Values are taken as written: no "$NAME" expansion.
     store->SetExpandEnvVars(false);
     delete wxConfigBase::Set(store);
+    ownStore = store;
     return store;
 }
 

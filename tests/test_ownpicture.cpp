@@ -100,6 +100,8 @@ TEST_F(OwnPictureTest, ScaledToCoverAndCutInTheMiddle) {
         {"tall", 100, 300, 0, 99, 87, 212},
         // A strip: 32,000 x 160 before the cut, of which the middle 128 columns stay.
         {"long strip", 4000, 20, 1992, 2007, 0, 19},
+        // 128 x 51,200 before the cut.
+        {"high strip", 10, 4000, 0, 9, 1994, 2006},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -160,6 +162,15 @@ TEST_F(OwnPictureTest, LongNameIsCutWithTwoDots) {
     // Smaller than the 25-pixel size of a short name.
     ASSERT_TRUE(import(filled(128, 160, 128), "Hans"));
     EXPECT_LT(white.height(), whiteBox(res().getOwnPicture()).height());
+}
+
+TEST_F(OwnPictureTest, NameOnAPictureWithAlpha) {
+    wxImage picture = filled(128, 160, 128);
+    picture.InitAlpha();
+    ASSERT_TRUE(import(picture, "Hans"));
+    const Box white = whiteBox(res().getOwnPicture());
+    ASSERT_FALSE(white.empty());
+    EXPECT_GE(white.height(), 13);
 }
 
 TEST_F(OwnPictureTest, EmptyNameChangesNothing) {

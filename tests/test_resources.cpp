@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/buffer.h>
+#include <wx/fileconf.h>
 
 #include <regex>
 
@@ -51,8 +52,8 @@ TEST_F(ResourceTest, ArchiveComesBeforeFolder) {
     const wxString zipPath = wxString((rsrc / "rsrc.zip").c_str());
     EXPECT_TRUE(res().mZipUrl.StartsWith("file:")) << res().mZipUrl;
     EXPECT_TRUE(res().mZipUrl.EndsWith("rsrc.zip#zip:")) << res().mZipUrl;
-    // Voices from the archive in its order; the plain speaker1 folder is not consulted.
-    EXPECT_EQ(profileDirs(), (Strings{"audio/speakerZ", "audio/speakerB"}));
+    // Voices from the archive, sorted by name; the plain speaker1 folder is not consulted.
+    EXPECT_EQ(profileDirs(), (Strings{"audio/speakerB", "audio/speakerZ"}));
     EXPECT_EQ(res().mNoises, (Strings{"CARD1"}));
     EXPECT_EQ(bytesOf(res().open2d("both.png")), "archive");
     EXPECT_EQ(bytesOf(res().open2d("folderOnly.png")), "plain");
@@ -73,7 +74,7 @@ TEST_F(ResourceTest, ArchiveFolderEntriesAndNoises) {
                                  {"audio/noises/notes.txt", ""}});
     ASSERT_TRUE(init()) << res().mErrorText;
     EXPECT_EQ(profileDirs(), (Strings{"audio/speakerQ"}));
-    EXPECT_EQ(res().mNoises, (Strings{"TRICK", "CARD2"}));
+    EXPECT_EQ(res().mNoises, (Strings{"CARD2", "TRICK"}));
 }
 
 TEST_F(ResourceTest, Redirection) {
@@ -149,7 +150,9 @@ TEST_F(ResourceTest, GameFoldersAndSaveNames) {
     ASSERT_TRUE(std::regex_match(file, std::regex(R"(\d{4}-\d\d-\d\d--\d\d-\d\d-\d\d\.jss)"))) << file;
     EXPECT_EQ(std::stoi(file.substr(5, 2)), local.tm_mon + 1) << "months run 1..12";
     EXPECT_EQ(name.BeforeLast('/'), res().getGamePath(2));
-    if (std::time(nullptr) == before) EXPECT_EQ(name, again);
+    if (std::time(nullptr) == before) {
+        EXPECT_EQ(name, again);
+    }
     EXPECT_DEATH(res().getGamePath(4), "0 <= gameType && gameType < numGameTypes");
 }
 
@@ -171,6 +174,15 @@ TEST_F(ResourceTest, SwitchesInAnyCaseAndPlace) {
     ASSERT_TRUE(init({"RESETPREFERENCES", "jass"}));
     EXPECT_EQ(res().mCardType, 0);
     ASSERT_TRUE(init({"jass"}));
+
+    // A wx default store made before start-up is replaced by the program's own.
+    delete wxConfigBase::Set(new wxFileConfig("jass", "", wxString((root / "home/.jass").c_str())));
+    EXPECT_FALSE(JassResources::hasOwnStore());
+    ASSERT_TRUE(init({"jass"}));
+    EXPECT_TRUE(JassResources::hasOwnStore());
+    res().saveSettings();
+    EXPECT_TRUE(std::filesystem::exists(root / "config/jass.conf"));
+    EXPECT_FALSE(std::filesystem::exists(root / "home/.jass"));
 }
 
 TEST_F(ResourceTest, MissingTextTableNamesPathAndPlaces) {
@@ -204,6 +216,14 @@ TEST_F(ResourceTest, MissingRequiredResourceEndsWithFailureStatus) {
     JassResources::setFatalHandler(nullptr);
     EXPECT_EXIT(res().open2d("missing.png"), ::testing::ExitedWithCode(1),
                 "2d/missing.png not found in " + rsrc.string());
+}
+
+TEST_F(ResourceTest, ResourceFolderBesideTheProgramOrInstalled) {
+    std::filesystem::create_directories(root / "build/rsrc");
+    std::filesystem::create_directories(root / "prefix/bin");
+    EXPECT_EQ(JassResources::appResourcesDir(wxString((root / "build").c_str())), wxString((root / "build").c_str()));
+    EXPECT_EQ(JassResources::appResourcesDir(wxString((root / "prefix/bin").c_str())),
+              wxString((root / "prefix/share/jass").c_str()));
 }
 
 }  // namespace

@@ -146,6 +146,15 @@ def png_bytes(width, height, pixel):
             chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
 
 
+def place_if_absent(made, path):
+    """Moves a made file to path unless the art has drawn one there meanwhile."""
+    try:
+        os.link(made, path)
+    except FileExistsError:
+        pass
+    os.remove(made)
+
+
 def write_placeholder_portrait(path, female, seed):
     """A plain 128 x 160 head-and-shoulders figure; the art replaces it."""
     try:
@@ -218,7 +227,7 @@ def write_placeholder_portrait(path, female, seed):
     cr.arc(64, 81, 9, 0.5, 2.64)
     cr.stroke()
     surface.write_to_png(path + ".tmp")
-    os.replace(path + ".tmp", path)
+    place_if_absent(path + ".tmp", path)
 
 
 def write_flat_portrait(path, female, seed):
@@ -242,7 +251,7 @@ def write_flat_portrait(path, female, seed):
         return back
     with open(path + ".tmp", "wb") as f:
         f.write(png_bytes(w, h, pixel))
-    os.replace(path + ".tmp", path)
+    place_if_absent(path + ".tmp", path)
 
 
 def digest(*parts):
