@@ -6,5 +6,12 @@ add_library(jass_sheets STATIC
     SchieberBase/SchieberSheets.cpp)
 target_link_libraries(jass_sheets PUBLIC jass_engine jass_resources jass_render jass_wx_core)
 
+# The human Schieber and Coiffeur seat and the statistics page's toggle, in the view's library.
+target_sources(jass_view PRIVATE
+    SchieberBase/SchieberInterface.cpp
+    JassCommon/JassInterfaceStatistics.cpp)
+target_link_libraries(jass_view PUBLIC jass_sheets)
+
 jass_add_test(test_sheets jass_sheets jass_jasser)
 jass_add_test(test_statistics jass_sheets jass_jasser)
+jass_add_test(test_schieberseat jass_view_test_support)
