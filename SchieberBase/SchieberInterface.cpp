@@ -78,6 +78,11 @@ void SchieberInterface::dispatchMessage(const SchieberMessage* message) {
         mAwaiting = Awaiting::nothing;
     }
     if (mRefusedGame) return;
+    // A game begun live is a new game: nothing of it has been shown yet.
+    if (message->type == notifyNewGame && !mImmediate) {
+        mShownProgress = {-1, -1, -1, -1};
+        mWinShown = false;
+    }
     if (message->type == requestTrump || message->type == requestCard || message->type == requestSuits)
         mAwaiting = Awaiting::nothing;
     mFreshWin = message->type == notifyWin && !mWinShown;
@@ -250,7 +255,8 @@ void SchieberInterface::countWeisStatistics(int seat, const jsSuits& suits, cons
 // Requests and answers.
 
 void SchieberInterface::selectTrump() {
-    if (mImmediate) return;
+    // A seat without table only shows.
+    if (mImmediate || mTable == nullptr) return;
     if (mNoPause) {
         const SchieberMessage* answer = mAdvisorManager.getLastMessage();
         if (answer != nullptr && answer->type == notifyTrump) {
@@ -345,7 +351,7 @@ void SchieberInterface::boardButtonClicked(int button) {
 }
 
 void SchieberInterface::selectSuits(const jsSuits& suits) {
-    if (mImmediate) return;
+    if (mImmediate || mTable == nullptr) return;
     mAwaiting = Awaiting::suits;
     if (JassResources::getInstance().mRules.schieberAutoSuit != 0) {
         suitsSelected(suits);
@@ -361,7 +367,7 @@ void SchieberInterface::suitsSelected(jsSuits suits) {
 }
 
 void SchieberInterface::selectCard() {
-    if (mImmediate || mPlayer < 0) return;
+    if (mImmediate || mTable == nullptr || mPlayer < 0) return;
     mAwaiting = Awaiting::card;
     jsHand legal;
     getLegal(mGame.getRound().Hands[mPlayer], legal, mGame.getRound().trump, mGame.getTrick());

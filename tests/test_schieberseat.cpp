@@ -396,6 +396,140 @@ TEST_F(SeatStrikes, ReLaidPositionsShowStoeckOnceAndKeepThePrize) {
     EXPECT_EQ(seat->mMountainPrizeTeam, -1);
 }
 
+// ---- requests, tables and positions -----------------------------------------------------
+
+TEST_F(SeatClicks, AutoplayWithoutAnAdvisorsAnswerAsksTheUser) {
+    makeSeat(0);
+    seat->dropAdvisor();
+    seat->mNoPause = true;
+    send(SchieberMessageNotifyNewGame(0, jsRules()));
+    send(SchieberMessageNotifyNewRound());
+    for (int p = 0; p < 4; p++) send(SchieberMessageNotifyDeal(p, seatcases::handOf(p)));
+    send(SchieberMessageRequestTrump());
+    ASSERT_TRUE(drain());
+    EXPECT_TRUE(answers().empty());
+    ASSERT_FALSE(renderer.trumpBubbles.empty());
+    seat->trumpChoiceClicked(2);
+    EXPECT_EQ(answers(), (std::vector<std::string>{"trump 2 -1"}));
+}
+
+TEST_F(SeatClicks, ASeatWithoutTableOnlyShows) {
+    makeSeat(0);
+    seat->setTable(nullptr, 0);
+    send(SchieberMessageNotifyNewGame(0, jsRules()));
+    send(SchieberMessageNotifyNewRound());
+    for (int p = 0; p < 4; p++) send(SchieberMessageNotifyDeal(p, seatcases::handOf(p)));
+    send(SchieberMessageRequestTrump());
+    ASSERT_TRUE(drain());
+    EXPECT_TRUE(renderer.trumpBubbles.empty());
+    seat->trumpChoiceClicked(2);
+    seat->boardButtonClicked(3);
+    EXPECT_EQ(table.size(), 0u);
+}
+
+TEST_F(SeatClicks, SidiGamesAreRefused) {
+    jsRules sidi;
+    sidi.initSidi();
+    makeSeat(0);
+    send(SchieberMessageNotifyNewGame(0, sidi));
+    send(SchieberMessageNotifyNewRound());
+    send(SchieberMessageNotifyDeal(0, seatcases::handOf(0)));
+    send(SchieberMessageRequestTrump());
+    ASSERT_TRUE(drain());
+    EXPECT_FALSE(seat->game().hasRound());
+    EXPECT_TRUE(renderer.trumpBubbles.empty());
+    EXPECT_EQ(table.size(), 0u);
+    // The next game of another kind is taken.
+    send(SchieberMessageNotifyNewGame(0, jsRules()));
+    ASSERT_TRUE(drain());
+    EXPECT_TRUE(seat->game().hasRound());
+}
+
+TEST_F(SeatClicks, TheLiveEndAfterAReplayAsksTheKeptRequest) {
+    makeSeat(0);
+    seat->setImmediate(true);
+    send(SchieberMessageNotifyNewGame(0, coiffeur(8)));
+    send(SchieberMessageNotifyNewRound());
+    for (int p = 0; p < 4; p++) send(SchieberMessageNotifyDeal(p, seatcases::handOf(p)));
+    send(SchieberMessageRequestTrump());
+    seat->setImmediate(false);
+    renderer.boardButtons.clear();
+    GamePosition end;
+    end.setToEnd(&seat->game());
+    seat->showGamePosition(false, &seat->record(), end, "");
+    ASSERT_FALSE(renderer.boardButtons.empty());
+    EXPECT_EQ(renderer.boardButtons.back().values.back(), coiffeurShiftButton);
+    seat->boardButtonClicked(2);
+    EXPECT_EQ(answers(), (std::vector<std::string>{"trump 1 1"}));
+}
+
+TEST_F(SeatClicks, ReLaidRoundStarts) {
+    // An opponent shifted: the shift, then its partner's trump.
+    makeSeat(0);
+    seat->setImmediate(true);
+    send(SchieberMessageNotifyNewGame(1, jsRules()));
+    send(SchieberMessageNotifyNewRound());
+    for (int p = 0; p < 4; p++) send(SchieberMessageNotifyDeal(p, seatcases::handOf(p)));
+    send(SchieberMessageNotifyShift(1));
+    send(SchieberMessageNotifyTrump(3, 2, -1, -1));
+    seat->setImmediate(false);
+    logger.lines.clear();
+    seat->showGamePosition(false, &seat->record(), positionAt(0, 0, 0), "");
+    const std::vector<wxString> lines = logger.texts();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "Right shifts");
+    EXPECT_TRUE(lines[1].StartsWith("Left makes")) << lines[1];
+    EXPECT_TRUE(renderer.trumpBubbles.empty());
+
+    // The own choice: the bubble, without the shift when the partner shifted.
+    makeSeat(0);
+    seat->setImmediate(true);
+    send(SchieberMessageNotifyNewGame(2, jsRules()));
+    send(SchieberMessageNotifyNewRound());
+    for (int p = 0; p < 4; p++) send(SchieberMessageNotifyDeal(p, seatcases::handOf(p)));
+    send(SchieberMessageNotifyShift(2));
+    send(SchieberMessageNotifyTrump(0, 1, -1, -1));
+    seat->setImmediate(false);
+    seat->showGamePosition(false, &seat->record(), positionAt(0, 0, 0), "");
+    ASSERT_FALSE(renderer.trumpBubbles.empty());
+    EXPECT_EQ(renderer.trumpBubbles.back(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    // Not answerable: the referee does not wait for it.
+    seat->trumpChoiceClicked(3);
+    EXPECT_TRUE(answers().empty());
+}
+
+TEST_F(SeatClicks, TheCoiffeurShifterStepsBackOverFinishedTeams) {
+    makeSeat(0);
+    send(SchieberMessageNotifyNewGame(1, coiffeur(8)));
+    send(SchieberMessageNotifyNewRound());
+    for (int p = 0; p < 4; p++) send(SchieberMessageNotifyDeal(p, seatcases::handOf(p)));
+    ASSERT_TRUE(drain());
+    // Team 0 has played every variant: the choice passes from seat 1 over seat 2 to seat 3.
+    for (int v = 0; v < 8; v++) seat->record().coiffeurPlayed[v][0] = true;
+    send(SchieberMessageNotifyShift(1));
+    ASSERT_TRUE(drain());
+    EXPECT_EQ(seat->game().getRound().getFirstPlayer(), 3);
+    EXPECT_NE(std::find(sound.events.begin(), sound.events.end(), "shift 1"), sound.events.end());
+}
+
+TEST_F(SeatClicks, TheStatisticsBoardFollowsItsFlag) {
+    makeSeat(0);
+    auto lastEnd = [this] { return renderer.movesOf({jrStatistics, 0}).back().state; };
+    seat->toggleStatistics();
+    EXPECT_EQ(lastEnd(), jrActive);
+    renderer.setClock(10);
+    seat->toggleStatistics();
+    EXPECT_EQ(lastEnd(), jrHidden);
+    seat->toggleStatistics();
+    renderer.setClock(20);
+    // A new game hides the board; the next toggle shows it again.
+    send(SchieberMessageNotifyNewGame(0, jsRules()));
+    ASSERT_TRUE(drain());
+    renderer.setClock(30);
+    seat->toggleStatistics();
+    EXPECT_EQ(lastEnd(), jrActive);
+}
+
 // ---- malformed messages --------------------------------------------------------------
 
 class SeatBadMessages : public SchieberSeatTest, public ::testing::WithParamInterface<seatcases::BadCase> {};

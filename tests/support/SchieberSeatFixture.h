@@ -38,6 +38,11 @@ public:
     using SchieberInterface::SchieberInterface;
     jsGame& record() { return mGame; }
     const jsGame& game() const { return mGame; }
+    // The view then hands requests to no advisor.
+    void dropAdvisor() {
+        delete mAdvisor;
+        mAdvisor = nullptr;
+    }
 };
 
 class SchieberSeatTest : public TempHomeTest {
