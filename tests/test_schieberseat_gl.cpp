@@ -7,10 +7,7 @@
 #include "JassGLCanvas.h"
 #include "JassGLRenderer.h"
 #include "RenderResources.h"
-#include "SchieberInterface.h"
-#include "SheetFixtures.h"
-#include "ViewDoubles.h"
-#include "ViewFixture.h"
+#include "SchieberSeatFixture.h"
 
 #include <wx/config.h>
 #include <wx/dcmemory.h>
@@ -20,12 +17,6 @@
 #include <vector>
 
 namespace {
-
-class TestSeat : public SchieberInterface {
-public:
-    using SchieberInterface::SchieberInterface;
-    jsGame& record() { return mGame; }
-};
 
 class SeatOnTheBoard : public TempHomeTest {
 protected:
@@ -149,22 +140,6 @@ TEST_F(SeatOnTheBoard, TheSchieberSheetShowsTheLeadingTotalGreen) {
               20);
 }
 
-// Plays the current round out quietly: every seat its first legal card.
-void playOut(TestSeat& seat, const std::function<void(const SchieberMessage&)>& send) {
-    const jsGame& game = seat.record();
-    for (int n = game.getRound().numPlayed; n < jsNumCards; n++) {
-        const int p = game.getPlayer();
-        jsHand legal;
-        getLegal(game.getRound().Hands[p], legal, game.getRound().trump, game.getTrick());
-        int card = jsNoCard;
-        for (int c : legal.cards)
-            if (c != jsNoCard && card == jsNoCard) card = c;
-        send(SchieberMessageNotifyCard(p, card));
-        if (game.getTrick().isComplete()) send(SchieberMessageNotifyEndTrick());
-    }
-    send(SchieberMessageNotifyEndRound(-1));
-}
-
 TEST_F(SeatOnTheBoard, TheCoiffeurBoardInSelectionModeTakesClicksOnOpenRowsOnly) {
     makeSeat(nullptr);
     auto send = [this](const SchieberMessage& m) { seat->handleSchieberMessage(&m, 0); };
@@ -179,7 +154,8 @@ TEST_F(SeatOnTheBoard, TheCoiffeurBoardInSelectionModeTakesClicksOnOpenRowsOnly)
         for (int p = 0; p < 4; p++) send(SchieberMessageNotifyDeal(p, seatcases::handOf(p)));
         const int first = seat->record().getRound().getFirstPlayer();
         send(SchieberMessageNotifyTrump(first, variants[r], variants[r], -1));
-        playOut(*seat, send);
+        seatcases::SeatScenes<TestSeat>{*seat, &table, send}.playRound();
+        send(SchieberMessageNotifyEndRound(-1));
     }
     send(SchieberMessageNotifyNewRound());
     for (int p = 0; p < 4; p++) send(SchieberMessageNotifyDeal(p, seatcases::handOf(p)));
