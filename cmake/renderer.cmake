@@ -48,3 +48,10 @@ foreach(mode 2d 3d)
         set_tests_properties(table_demo_${mode}_${deck} PROPERTIES LABELS display TIMEOUT 120)
     endforeach()
 endforeach()
+# The same program under a content scale of 2.
+if(TARGET test_renderer)
+    add_test(NAME renderer_hidpi
+             COMMAND ${CMAKE_COMMAND} -E env GDK_SCALE=2 GDK_BACKEND=x11
+                     $<TARGET_FILE:test_renderer> --gtest_filter=HiDpi.*)
+    set_tests_properties(renderer_hidpi PROPERTIES LABELS display TIMEOUT 60)
+endif()

@@ -84,6 +84,23 @@ TEST(TableLayout, NaturalScaleTakesTheContentScale) {
     EXPECT_EQ(get2dPose(l, {jrPosDialog, 0, 3}, e).z, 703);
 }
 
+TEST(TableLayout, LowerRightPanelStaysInsideTheWindow) {
+    TableLayout l = ownSeat0();
+    l.viewCornerX = -2.75f;
+    l.viewCornerY = 2.06f;
+    SpriteExtent panel;
+    panel.present = true;
+    panel.width = 1;
+    panel.height = 0.8f;
+    panel.natural = 1.34f;
+    const Pose2d p = get2dPose(l, {jrPosLowerRight, 0}, panel);
+    EXPECT_LE(p.x + 0.5f * 1.34f, 2.75f + 1e-5);
+    EXPECT_GE(p.y - 0.4f * 1.34f, -2.06f - 1e-5);
+    // A small panel keeps the place near the corner.
+    panel.natural = 0.5f;
+    EXPECT_NEAR(get2dPose(l, {jrPosLowerRight, 0}, panel).x, 1.6f + 0.25f, 1e-5);
+}
+
 TEST(TableLayout, ThreeDPlaces) {
     const TableLayout l = ownSeat0();
     // The twist k stays within its range: rotations differ only by k, positions lie near the middle.

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "GLTestWindow.h"
 #include "GLView.h"
@@ -67,6 +68,18 @@ TEST_F(RendererTest, SetUpLeavesEverythingHiddenButTheTable) {
     const Sprite* confirm = sprite({jrSliderButton, 0});
     EXPECT_EQ(confirm->frontRect.vMin, ok->frontRect.vMin);
     EXPECT_EQ(confirm->width, ok->width);
+    // Calls outside the paint path make the renderer's own context current first.
+    int made = 0;
+    renderer->setMakeCurrent([&] {
+        ++made;
+        window->makeCurrent();
+        return true;
+    });
+    const int yesNo[2] = {2, 3};
+    renderer->showDialog("?", yesNo, 2);
+    renderer->setCardSet(1);
+    EXPECT_EQ(made, 2);
+    renderer->setMakeCurrent(nullptr);
     // Languages other than 1 read the German table.
     const TexRect german = sprite({jrSymbol, 0})->frontRect;
     renderer->setLanguage(2);
@@ -113,6 +126,35 @@ TEST_F(RendererTest, StatesTintsLiftsAndDelays) {
     EXPECT_NEAR(sprite(card)->pose.x, 0.5f, 1e-5);
     EXPECT_EQ(renderer->getState(card), jrHidden);
     EXPECT_FALSE(renderer->isAnimating());
+}
+
+TEST_F(RendererTest, HelperHandPointsAndPileCardsComeBackBlank) {
+    renderer->setAnimationsOff(true);
+    const RenderObject hand{jrHelperHand, 0};
+    renderer->moveObject(hand, 0, 0, 0.5f, {jrPosTrick, 0, 0});
+    const Sprite* h = sprite(hand);
+    EXPECT_EQ(h->pose.z, 1000);
+    EXPECT_NEAR(h->pose.m00, std::cos(0.785398f), 1e-5);
+    EXPECT_NEAR(h->pose.x, -0.2f, 1e-5);
+    EXPECT_NEAR(h->pose.y, -0.5f - 0.225f, 1e-5);
+    renderer->moveObject(hand, 0, 0, 0.5f, {jrPosHelperHand});
+    EXPECT_EQ(h->pose.z, 500);
+
+    // A face-down card dealt back from a won pile shows a plain front in 3-D.
+    const RenderObject card{jrCard, 3};
+    Mesh* mesh = renderer->getObjectInfo(card)->mesh;
+    renderer->setObjectPosition(card, {jrPosWonTricks, 1, 0});
+    renderer->moveObject(card, 0, 0, 0.3f, {jrPosHand, 1, 0, 9, 0, true});
+    EXPECT_EQ(mesh->materials[0].texture, -1);
+    renderer->moveObject(card, 0, 0, 0.3f, {jrPosTrick, 1, 0});
+    EXPECT_NE(mesh->materials[0].texture, -1);
+    EXPECT_EQ(renderer->getCardPosition(3).type, jrPosTrick);
+}
+
+TEST_F(RendererTest, LightsAreSetInTheFirstTenFramesOnly) {
+    frames(15);
+    EXPECT_EQ(renderer->lightSetups(), 10);
+    EXPECT_EQ(renderer->frameCount(), 15);
 }
 
 TEST_F(RendererTest, SpeechBubbleWithoutQueuedHideGoesNextFrame) {
@@ -163,19 +205,6 @@ TEST_F(RendererTest, SliderValueInThe2dViewAfterA3dPick) {
 void checkScene(RendererTest& t, JassGLRenderer& r, GLTestWindow& w, const TableDemoScript& script, bool is3d,
                 const std::vector<int>& cards) {
     glFinish();
-    {
-        const int ww = w.width(), hh = w.height();
-        std::vector<unsigned char> rgb(static_cast<size_t>(ww) * hh * 3);
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, ww, hh, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-        wxImage shot(ww, hh);
-        for (int row = 0; row < hh; ++row)
-            std::copy_n(&rgb[static_cast<size_t>(hh - 1 - row) * ww * 3], ww * 3, shot.GetData() + static_cast<size_t>(row) * ww * 3);
-        ensureImageHandlers();
-        static int n = 0;
-        shot.SaveFile(wxString::Format("%s/renderer_scene_%d.png", JASS_SHOT_DIR, n++), wxBITMAP_TYPE_PNG);
-    }
     if (!is3d) {
         for (int card : cards) {
             const Sprite* s = r.getObjectInfo({jrCard, card})->sprite;
@@ -219,6 +248,37 @@ void checkScene(RendererTest& t, JassGLRenderer& r, GLTestWindow& w, const Table
     (void)t;
 }
 
+// The drawn pixel at (u, v) of a top-level sprite and the picture's texel there.
+void sample(JassGLRenderer& r, GLTestWindow& w, const Sprite* s, float u, float v, Pixel& px, Texel& texel) {
+    const float lx = (u - 0.5f) * s->width * s->pose.scale, ly = (v - 0.5f) * s->height * s->pose.scale;
+    const Vec3 p(s->pose.x + s->pose.m00 * lx + s->pose.m01 * ly, s->pose.y + s->pose.m10 * lx + s->pose.m11 * ly, 0);
+    int x, y;
+    float depth;
+    worldToWindow(r.orthoCamera(), p, x, y, depth);
+    px = w.readPixel(x, y);
+    s->front->texelAt(s->frontRect.uMin + u * (s->frontRect.uMax - s->frontRect.uMin),
+                      s->frontRect.vMin + v * (s->frontRect.vMax - s->frontRect.vMin), texel);
+}
+
+// Far from one colour: many coarse colours, none of them most of the picture.
+void expectManyColours(GLTestWindow& w) {
+    std::map<int, int> buckets;
+    int total = 0;
+    for (int y = 0; y < w.height(); y += 8)
+        for (int x = 0; x < w.width(); x += 8) {
+            const Pixel p = w.readPixel(x, y);
+            ++buckets[(p.r / 32) * 64 + (p.g / 32) * 8 + p.b / 32];
+            ++total;
+        }
+    int largest = 0, used = 0;
+    for (const auto& [key, n] : buckets) {
+        largest = std::max(largest, n);
+        used += n * 500 >= total ? 1 : 0;
+    }
+    EXPECT_GE(used, 12);
+    EXPECT_LT(largest, total * 7 / 10);
+}
+
 TEST_F(RendererTest, TheDemoSceneIsACardTable) {
     for (bool is3d : {false, true}) {
         renderer = std::make_unique<JassGLRenderer>();
@@ -236,6 +296,19 @@ TEST_F(RendererTest, TheDemoSceneIsACardTable) {
         };
         runTo(TableDemoScript::kDealt);
         checkScene(*this, *renderer, *window, script, is3d, script.hands[0]);
+        runTo(TableDemoScript::kBubbles);
+        glFinish();
+        expectManyColours(*window);
+        // Bubble and board show their pictures (in a margin, clear of text).
+        for (const auto& [s, v] : {std::pair{sprite({jrBubble, 1}), 0.25f}, std::pair{sprite({jrBoard, 0}), 0.04f}}) {
+            Pixel px;
+            Texel texel;
+            sample(*renderer, *window, s, 0.5f, v, px, texel);
+            ASSERT_GT(texel.a, 0.5f);
+            EXPECT_NEAR(px.r, texel.r * 255 * 0.8f, 60) << px.r << " " << px.g << " " << px.b;
+            EXPECT_NEAR(px.g, texel.g * 255 * 0.8f, 60);
+            EXPECT_NEAR(px.b, texel.b * 255 * 0.8f, 60);
+        }
         runTo(TableDemoScript::kTrick);
         std::vector<int> trick(std::begin(script.trick), std::end(script.trick));
         checkScene(*this, *renderer, *window, script, is3d, trick);
@@ -272,6 +345,17 @@ struct StubView : JassCanvasClient {
 TEST(Canvas, InputIdleAndFrames) {
     GLTestWindow* window = GLTestWindow::get();
     ASSERT_NE(window, nullptr);
+    {
+        // Before its window is shown a canvas cannot make its context current.
+        auto* hidden = new wxFrame(nullptr, wxID_ANY, "hidden");
+        auto* early = new JassGLCanvas(hidden, wxSize(100, 100));
+        early->createContext();
+        JassGLRenderer unused;
+        EXPECT_FALSE(early->setCurrent());
+        EXPECT_FALSE(early->init(&unused, 100, 100));
+        hidden->Destroy();
+        window->makeCurrent();
+    }
     auto* canvas = new JassGLCanvas(window->frame, wxSize(200, 150));
     canvas->createContext();
     for (int i = 0; i < 100 && !canvas->setCurrent(); ++i) wxYield();
@@ -301,6 +385,95 @@ TEST(Canvas, InputIdleAndFrames) {
     canvas->render();
     EXPECT_EQ(view.steps, canvas->IsShownOnScreen() ? 1 : 0);
     canvas->Destroy();
+    window->makeCurrent();
+}
+
+} // namespace
+
+namespace {
+
+struct PickingView : JassCanvasClient {
+    JassRenderer* renderer = nullptr;
+    int x = -1, y = -1;
+    RenderObject picked;
+    void frameStep() override {}
+    void onMouseDown(int px, int py, int) override {
+        x = px, y = py;
+        renderer->pick(px, py, picked);
+    }
+    void onMouseMove(int, int) override {}
+    void onMouseUp(int, int) override {}
+    void onKey(int) override {}
+};
+
+// Run with GDK_SCALE=2: the GL drawable has twice the client size.
+TEST(HiDpi, ViewportIsPhysicalAndALogicalClickPicksWhatIsDrawn) {
+    GLTestWindow* window = GLTestWindow::get();
+    ASSERT_NE(window, nullptr);
+    FolderResources folder{JASS_RSRC_DIR};
+    RenderResources::setInstance(&folder);
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "HiDPI", wxDefaultPosition, wxSize(400, 300));
+    auto* canvas = new JassGLCanvas(frame, wxSize(400, 300));
+    frame->Show();
+    canvas->createContext();
+    for (int i = 0; i < 300 && !canvas->setCurrent(); ++i) {
+        wxYield();
+        wxMilliSleep(10);
+    }
+    ASSERT_TRUE(canvas->setCurrent());
+    if (canvas->scale() < 1.5) {
+        frame->Destroy();
+        RenderResources::setInstance(nullptr);
+        window->makeCurrent();
+        GTEST_SKIP() << "content scale " << canvas->scale() << "; the test runs with GDK_SCALE=2";
+    }
+    installGLTextures();
+    JassGLRenderer renderer;
+    const wxSize physical = canvas->physicalSize();
+    ASSERT_TRUE(canvas->init(&renderer, physical.x, physical.y));
+    renderer.init(4, 9, 0, 0, false);
+    renderer.setMyPlayer(0);
+    const RenderObject card{jrCard, 8};
+    renderer.setObjectPosition(card, {jrPosTrick, 0, 0});
+    renderer.setState(card, jrShown, 0);
+    renderer.setObjectState(card, {jrShown, 0});
+    renderer.getObjectInfo(card)->sprite->setVisible(true, 0);
+    renderer.renderFrame();
+    glFinish();
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], physical.x);
+    EXPECT_EQ(viewport[3], physical.y);
+    EXPECT_EQ(physical.x, static_cast<int>(canvas->GetClientSize().x * canvas->scale()));
+
+    // The card's middle in physical pixels, clicked at the logical point.
+    const Sprite* s = renderer.getObjectInfo(card)->sprite;
+    int px, py;
+    float depth;
+    worldToWindow(renderer.orthoCamera(), Vec3(s->pose.x, s->pose.y, 0), px, py, depth);
+    PickingView view;
+    view.renderer = &renderer;
+    canvas->setInterface(&view);
+    wxMouseEvent down(wxEVT_LEFT_DOWN);
+    down.m_x = static_cast<int>(px / canvas->scale());
+    down.m_y = static_cast<int>(py / canvas->scale());
+    canvas->onLeftDown(down);
+    EXPECT_NEAR(view.x, px, 2);
+    EXPECT_NEAR(view.y, py, 2);
+    EXPECT_EQ(view.picked, card);
+    // The card is drawn there: its picture's colour, dimmed evenly by the lights.
+    unsigned char rgba[4];
+    glReadBuffer(GL_BACK);
+    glReadPixels(view.x, physical.y - 1 - view.y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    Texel texel;
+    s->front->texelAt((s->frontRect.uMin + s->frontRect.uMax) / 2, (s->frontRect.vMin + s->frontRect.vMax) / 2, texel);
+    const float felt = rgba[1] - std::max(rgba[0], rgba[2]);
+    EXPECT_LT(felt, 25) << int(rgba[0]) << " " << int(rgba[1]) << " " << int(rgba[2]);
+    EXPECT_NEAR(rgba[0] / 255.0f - rgba[2] / 255.0f, (texel.r - texel.b) * 0.55f, 0.2f)
+        << int(rgba[0]) << " " << int(rgba[1]) << " " << int(rgba[2]) << " vs " << texel.r << " " << texel.g << " " << texel.b;
+    canvas->setInterface(nullptr);
+    frame->Destroy();
+    RenderResources::setInstance(nullptr);
     window->makeCurrent();
 }
 
