@@ -216,6 +216,9 @@ public:
     Player* mAdvisor = nullptr;
     AdvisorManager mAdvisorManager;
 
+    // Draws the statistics page and moves its board in or out.
+    void toggleStatistics();
+
 protected:
     TableSound& sound() { return *mSound; }
     // The hand sorted as the view shows it: other seats' hands stay unsorted in serious play.
