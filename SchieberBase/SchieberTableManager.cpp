@@ -28,30 +28,17 @@ jsHand toHand(const CardList& list) {
     return hand;
 }
 
-// A seat's answer that the intake drops is worth a line while debugging: a
-// game that waits for ever is never silent.
-void reportIgnored([[maybe_unused]] int sender, [[maybe_unused]] int type,
-                   [[maybe_unused]] const char* why) {
-#ifndef NDEBUG
-    if (jsIsPlayer(sender))
-        std::fprintf(stderr, "SchieberTableManager: answer (type %d) of seat %d ignored: %s\n",
-                     type, sender, why);
-#endif
-}
-
 } // namespace
 
-SchieberTableManager::SchieberTableManager() {
+SchieberTableManager::SchieberTableManager() : TableManager("SchieberTableManager") {
     SchieberTableManager::reset(true);
 }
 
 void SchieberTableManager::reset(bool clearPlayers) {
     resetTable(clearPlayers);
     gameFirstPlayer = jsNoPlayer;
-    activePlayer = jsNoPlayer;
-    state = waitingForStart;
     nextTrump = noAnswer;
-    nextVariant = nextPoints = nextCard = -1;
+    nextVariant = nextPoints = -1;
     clearNextSuits();
     model = StrongRound();
     model.coiffeurPlayed = mGame.coiffeurPlayed;
@@ -61,11 +48,6 @@ void SchieberTableManager::reset(bool clearPlayers) {
     stoeckCredited = false;
     bestSuitValue[0] = bestSuitValue[1] = 0;
     winNotified = false;
-    replaying = false;
-}
-
-void SchieberTableManager::setPlayer(int seat, SchieberMessageHandler* handler, bool trust) {
-    bindPlayer(seat, handler, trust);
 }
 
 void SchieberTableManager::startGame(const jsRules& gameRules, int firstPlayer) {
@@ -96,8 +78,9 @@ void SchieberTableManager::doNewJass() {
 const jsRound* SchieberTableManager::replayRound() const {
     if (!replaying) return nullptr;
     const int r = model.numRound - 1;
-    if (r < 0 || r >= replayGame.numRounds) return nullptr;
-    return &replayGame.rounds[r];
+    const jsGame& record = replayRecord<jsGame>();
+    if (r < 0 || r >= record.numRounds) return nullptr;
+    return &record.rounds[r];
 }
 
 // The four recorded hands, when they deal the whole deck nine cards each.
@@ -452,15 +435,6 @@ void SchieberTableManager::endGame(bool burnDraws) {
     for (int64_t i = 0; i < 35 * n; i++) mRandom.random(32);
 }
 
-void SchieberTableManager::stopReplay([[maybe_unused]] const char* why) {
-#ifndef NDEBUG
-    if (why != nullptr)
-        std::fprintf(stderr, "SchieberTableManager: replay ends, recorded decision refused: %s\n",
-                     why);
-#endif
-    replaying = false;
-}
-
 bool SchieberTableManager::initReplayMode(const Game& game) {
     const jsGame* record = dynamic_cast<const jsGame*>(&game);
     if (record == nullptr || !inRange(record->numRounds, 1, jsMaxRounds)) return false;
@@ -469,11 +443,8 @@ bool SchieberTableManager::initReplayMode(const Game& game) {
     jsRules recordRules = record->rules;
     if (!recordRules.validate()) return false;
 
-    replayGame = *record;
-    replaying = true;
-    nextPoints = nextCard = -1;
-    state = waitingForStart;
-    activePlayer = jsNoPlayer;
+    beginReplay(*record);
+    nextPoints = -1;
     nextTrump = noAnswer;
     nextVariant = -1;
     clearNextSuits();
@@ -482,78 +453,69 @@ bool SchieberTableManager::initReplayMode(const Game& game) {
 }
 
 void SchieberTableManager::processMessage() {
+    if (!answerStored(activePlayer)) return;
     switch (state) {
     case waitingForTrump:
-        if (nextTrump != noAnswer) processTrump();
+        processTrump();
         return;
     case waitingForSuits:
-        if (hasNextSuits()) processSuits();
+        processSuits();
         return;
     case waitingForCard:
-        if (nextCard >= 0) processCard();
+        processCard();
         return;
     default:
         return;
     }
 }
 
-void SchieberTableManager::processMessages() {
-    if (state == waitingForStart || isFinished()) return;
-    processMessage();
-}
-
-void SchieberTableManager::handleSchieberMessage(const SchieberMessage* msg, int sender) {
-    if (msg == nullptr) return;
-    int player;
-    TableManagerState awaits;
-    switch (msg->type) {
+TableManagerState SchieberTableManager::answerState(const SchieberMessage& msg,
+                                                    int& player) const {
+    switch (msg.type) {
     case notifyTrump:
-        player = as<SchieberMessageNotifyTrump>(*msg).player;
-        awaits = waitingForTrump;
-        break;
+        player = as<SchieberMessageNotifyTrump>(msg).player;
+        return waitingForTrump;
     case notifyShift:
-        player = as<SchieberMessageNotifyShift>(*msg).player;
-        awaits = waitingForTrump;
-        break;
+        player = as<SchieberMessageNotifyShift>(msg).player;
+        return waitingForTrump;
     case notifyCard:
-        player = as<SchieberMessageNotifyCard>(*msg).player;
-        awaits = waitingForCard;
-        break;
+        player = as<SchieberMessageNotifyCard>(msg).player;
+        return waitingForCard;
     case notifySuits:
-        player = as<SchieberMessageNotifySuits>(*msg).player;
-        awaits = waitingForSuits;
-        break;
+        player = as<SchieberMessageNotifySuits>(msg).player;
+        return waitingForSuits;
     default:
-        return; // not an answer
+        return waitingForStart; // not an answer
     }
+}
 
-    if (const char* problem = senderProblem(player, sender)) {
-        reportIgnored(sender, msg->type, problem);
-        return;
+bool SchieberTableManager::answerStored(int) const {
+    switch (state) {
+    case waitingForTrump:
+        return nextTrump != noAnswer;
+    case waitingForSuits:
+        return hasNextSuits();
+    case waitingForCard:
+        return nextCard >= 0;
+    default:
+        return false;
     }
-    const char* why = nullptr;
-    bool stored = false;
-    if (replaying)
-        why = "a replay is running";
-    else if (!jsIsPlayer(activePlayer) || player != activePlayer)
-        why = "the seat was not asked";
-    else if (state != awaits)
-        why = "no such answer is awaited";
-    else if ((awaits == waitingForTrump && nextTrump != noAnswer) ||
-             (awaits == waitingForSuits && hasNextSuits()) ||
-             (awaits == waitingForCard && nextCard >= 0))
-        why = "an answer is already stored";
-    else if (msg->type == notifyTrump) {
-        const auto& m = as<SchieberMessageNotifyTrump>(*msg);
-        stored = takeTrump(m.trump, m.variant, m.points, why);
-    } else if (msg->type == notifyShift) {
-        stored = takeShift(why);
-    } else if (msg->type == notifyCard) {
-        stored = takeCard(as<SchieberMessageNotifyCard>(*msg).card, why);
-    } else {
-        stored = takeSuits(as<SchieberMessageNotifySuits>(*msg).suits, why);
+}
+
+bool SchieberTableManager::takeAnswer(const SchieberMessage& msg, int, const char*& why,
+                                      const char*&) {
+    switch (msg.type) {
+    case notifyTrump: {
+        const auto& m = as<SchieberMessageNotifyTrump>(msg);
+        return takeTrump(m.trump, m.variant, m.points, why);
     }
-    if (!stored) reportIgnored(sender, msg->type, why);
+    case notifyShift:
+        return takeShift(why);
+    case notifyCard:
+        return takeCard(as<SchieberMessageNotifyCard>(msg).card, why);
+    default:
+        return takeSuits(as<SchieberMessageNotifySuits>(msg).suits, why);
+    }
 }
 
 bool SchieberTableManager::takeTrump(int trump, int variant, int points, const char*& why) {

@@ -13,14 +13,8 @@ namespace {
 // The base alone, with its broadcast operations opened up.
 class BareTable : public TableManager {
 public:
-    void handleSchieberMessage(const SchieberMessage*, int) override {}
-    bool isFinished() const override { return false; }
     void reset(bool clearPlayers) override { resetTable(clearPlayers); }
-    void setPlayer(int seat, SchieberMessageHandler* handler, bool trust) override {
-        bindPlayer(seat, handler, trust);
-    }
     void processMessage() override {}
-    void processMessages() override {}
     using TableManager::sendRequest;
 };
 
