@@ -318,17 +318,14 @@ void DiffTableManager::processMessage() {
     }
 }
 
-TableManagerState DiffTableManager::answerState(const SchieberMessage& msg, int& player) const {
-    switch (msg.type) {
-    case notifyCall:
-        player = as<SchieberMessageNotifyCall>(msg).player;
-        return waitingForCall;
-    case notifyCard:
-        player = as<SchieberMessageNotifyCard>(msg).player;
-        return waitingForCard;
-    default:
-        return waitingForStart; // not an answer
-    }
+TableManagerState DiffTableManager::awaitingState(int type) const {
+    if (type == notifyCard) return waitingForCard;
+    return type == notifyCall ? waitingForCall : waitingForStart;
+}
+
+int DiffTableManager::answerSeat(const SchieberMessage& msg) const {
+    if (msg.type == notifyCall) return as<SchieberMessageNotifyCall>(msg).player;
+    return TableManager::answerSeat(msg);
 }
 
 bool DiffTableManager::asked(int player) const {

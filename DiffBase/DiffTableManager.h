@@ -35,7 +35,8 @@ public:
     const diffView& getView(int seat) const;
 
 protected:
-    TableManagerState answerState(const SchieberMessage& msg, int& player) const override;
+    TableManagerState awaitingState(int type) const override;
+    int answerSeat(const SchieberMessage& msg) const override;
     // While calls are awaited: the seats asked that have not called yet.
     bool asked(int player) const override;
     // While calls are awaited: the seat's call (player -1: any call) is stored.

@@ -299,17 +299,9 @@ bool MoTableManager::checkSuits(const jsSuits& suits, const char*& why) const {
     return true;
 }
 
-TableManagerState MoTableManager::answerState(const SchieberMessage& msg, int& player) const {
-    switch (msg.type) {
-    case notifyCard:
-        player = as<SchieberMessageNotifyCard>(msg).player;
-        return waitingForCard;
-    case notifySuits:
-        player = as<SchieberMessageNotifySuits>(msg).player;
-        return waitingForSuits;
-    default:
-        return waitingForStart; // not an answer
-    }
+TableManagerState MoTableManager::awaitingState(int type) const {
+    if (type == notifyCard) return waitingForCard;
+    return type == notifySuits ? waitingForSuits : waitingForStart;
 }
 
 bool MoTableManager::answerStored(int) const {

@@ -30,7 +30,7 @@ public:
     const MoGame& getGame() const { return mGame; }
 
 protected:
-    TableManagerState answerState(const SchieberMessage& msg, int& player) const override;
+    TableManagerState awaitingState(int type) const override;
     bool answerStored(int player) const override;
     // A Weis answer that fails the checks counts as none.
     bool takeAnswer(const SchieberMessage& msg, int player, const char*& why,

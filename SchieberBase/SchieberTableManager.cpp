@@ -469,23 +469,17 @@ void SchieberTableManager::processMessage() {
     }
 }
 
-TableManagerState SchieberTableManager::answerState(const SchieberMessage& msg,
-                                                    int& player) const {
-    switch (msg.type) {
+TableManagerState SchieberTableManager::awaitingState(int type) const {
+    switch (type) {
     case notifyTrump:
-        player = as<SchieberMessageNotifyTrump>(msg).player;
-        return waitingForTrump;
     case notifyShift:
-        player = as<SchieberMessageNotifyShift>(msg).player;
         return waitingForTrump;
     case notifyCard:
-        player = as<SchieberMessageNotifyCard>(msg).player;
         return waitingForCard;
     case notifySuits:
-        player = as<SchieberMessageNotifySuits>(msg).player;
         return waitingForSuits;
     default:
-        return waitingForStart; // not an answer
+        return waitingForStart;
     }
 }
 

@@ -31,7 +31,7 @@ public:
     const StrongRound& getRound() const { return model; }
 
 protected:
-    TableManagerState answerState(const SchieberMessage& msg, int& player) const override;
+    TableManagerState awaitingState(int type) const override;
     bool answerStored(int player) const override;
     bool takeAnswer(const SchieberMessage& msg, int player, const char*& why,
                     const char*& outcome) override;

@@ -20,9 +20,19 @@ void TableManager::processMessages() {
     processMessage();
 }
 
-TableManagerState TableManager::answerState(const SchieberMessage&, int& player) const {
-    player = jsNoPlayer;
-    return waitingForStart;
+int TableManager::answerSeat(const SchieberMessage& msg) const {
+    switch (msg.type) {
+    case notifyTrump:
+        return as<SchieberMessageNotifyTrump>(msg).player;
+    case notifyShift:
+        return as<SchieberMessageNotifyShift>(msg).player;
+    case notifyCard:
+        return as<SchieberMessageNotifyCard>(msg).player;
+    case notifySuits:
+        return as<SchieberMessageNotifySuits>(msg).player;
+    default:
+        return jsNoPlayer;
+    }
 }
 
 bool TableManager::asked(int player) const {
@@ -40,9 +50,9 @@ bool TableManager::takeAnswer(const SchieberMessage&, int, const char*& why, con
 
 void TableManager::handleSchieberMessage(const SchieberMessage* msg, int sender) {
     if (msg == nullptr) return;
-    int player = jsNoPlayer;
-    const TableManagerState awaits = answerState(*msg, player);
+    const TableManagerState awaits = awaitingState(msg->type);
     if (awaits == waitingForStart) return; // not an answer
+    const int player = answerSeat(*msg);
 
     const char* outcome = "ignored";
     if (const char* problem = senderProblem(player, sender)) {

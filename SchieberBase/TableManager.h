@@ -63,9 +63,10 @@ public:
     uint64_t getSeed() const;
 
 protected:
-    // The state that awaits an answer of this kind, waitingForStart when the
-    // message is no answer; player: the seat its player field names.
-    virtual TableManagerState answerState(const SchieberMessage& msg, int& player) const;
+    // The state that awaits answers of this kind; waitingForStart: no answer here.
+    virtual TableManagerState awaitingState(int type) const = 0;
+    // The seat an answer's player field names (trump, shift, card and Weis answers here).
+    virtual int answerSeat(const SchieberMessage& msg) const;
     // Is `player` a seat asked for the awaited answer? By default the active seat.
     virtual bool asked(int player) const;
     // Is the awaited answer stored (of `player`, for answers awaited from several seats)?

@@ -14,6 +14,7 @@ namespace {
 class BareTable : public TableManager {
 public:
     void reset(bool clearPlayers) override { resetTable(clearPlayers); }
+    TableManagerState awaitingState(int) const override { return waitingForStart; }
     void processMessage() override {}
     using TableManager::sendRequest;
 };
