@@ -85,15 +85,15 @@ void DiffPlayer::handleSchieberMessage(const SchieberMessage* msg, int /*player*
 bool DiffPlayer::mayBeAskedForCall() const {
     if (!jsIsPlayer(mPlayer) || !mGame.hasRound()) return false;
     const diffRound& round = mGame.getRound();
+    // Calls are asked of every seat before the first card, whoever leads.
     return round.currentCard == 0 && round.trump != jsNoTrump &&
-           round.call[mPlayer] == diffNoCall && mGame.hands[mPlayer].getNumCards() > 0;
+           round.call[mPlayer] == diffNoCall && isToMove(mPlayer, mGame.hands[mPlayer].getNumCards());
 }
 
 bool DiffPlayer::mayBeAskedForCard() const {
     if (!jsIsPlayer(mPlayer) || !mGame.hasRound()) return false;
-    const diffRound& round = mGame.getRound();
-    return round.trump != jsNoTrump && mGame.getPlayer() == mPlayer &&
-           mGame.hands[mPlayer].getNumCards() > 0;
+    return mGame.getRound().trump != jsNoTrump &&
+           isToMove(mGame.getPlayer(), mGame.hands[mPlayer].getNumCards());
 }
 
 bool DiffPlayer::canTakeCard(int player, int card) const {
@@ -107,23 +107,14 @@ bool DiffPlayer::canTakeCard(int player, int card) const {
 }
 
 void DiffPlayer::selectCall() {
-    JASS_ASSERT(!"DiffPlayer::selectCall must be overridden by a seat that is asked");
+    unanswered("DiffPlayer::selectCall must be overridden by a seat that is asked");
 }
 
 void DiffPlayer::selectCard() {
-    JASS_ASSERT(!"DiffPlayer::selectCard must be overridden by a seat that is asked");
-}
-
-void DiffPlayer::send(const SchieberMessage& msg) {
-    JASS_ASSERT(mTable != nullptr);
-    mTable->handleSchieberMessage(&msg, mPlayer);
+    unanswered("DiffPlayer::selectCard must be overridden by a seat that is asked");
 }
 
 void DiffPlayer::submitCall(int call) {
     JASS_ASSERT(0 <= call && call <= jsPointsPerRound);
     send(SchieberMessageNotifyCall(mPlayer, call));
-}
-
-void DiffPlayer::submitCard(int card) {
-    send(SchieberMessageNotifyCard(mPlayer, card));
 }

@@ -19,8 +19,6 @@ public:
 
     // Answers to the table with the own seat as sender; call must be 0..157.
     void submitCall(int call);
-    // An absolute card.
-    void submitCard(int card);
 
     const diffGame& getGame() const { return mGame; }
 
@@ -42,7 +40,6 @@ protected:
     diffGame mGame;
 
 private:
-    void send(const SchieberMessage& msg);
     bool mayBeAskedForCall() const;
     bool mayBeAskedForCard() const;
     bool canTakeCard(int player, int card) const;

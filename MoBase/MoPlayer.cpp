@@ -54,9 +54,7 @@ void MoPlayer::handleSchieberMessage(const SchieberMessage* msg, int /*player*/)
     }
     case notifySuitValue: {
         const auto& m = as<SchieberMessageNotifySuitValue>(*msg);
-        if (!game.hasRound() || !jsIsPlayer(m.player) || m.value < 0 ||
-            m.value > jsRules::maxSuitValue)
-            return;
+        if (!game.hasRound() || !isSuitValue(m.player, m.value)) return;
         mGame.getRound().suitValue[m.player] = m.value;
         handleSuitValue(m.player);
         return;
@@ -90,26 +88,16 @@ void MoPlayer::handleSchieberMessage(const SchieberMessage* msg, int /*player*/)
 
 bool MoPlayer::mayBeAsked() const {
     const MoGame& game = mGame;
-    if (!jsIsPlayer(mPlayer) || game.getPlayer() != mPlayer) return false;
     if (game.getNumCardsPlayed() >= jsNumCards || game.getTrick().isComplete()) return false;
-    return game.hands[mPlayer].getNumCards() > 0;
+    return isToMove(game.getPlayer(), jsIsPlayer(mPlayer) ? game.hands[mPlayer].getNumCards() : 0);
 }
 
 void MoPlayer::selectSuits(const jsSuits& /*suits*/) {
-    JASS_ASSERT(!"MoPlayer::selectSuits must be overridden by a seat that is asked");
+    unanswered("MoPlayer::selectSuits must be overridden by a seat that is asked");
 }
 
 void MoPlayer::selectCard() {
-    JASS_ASSERT(!"MoPlayer::selectCard must be overridden by a seat that is asked");
-}
-
-void MoPlayer::send(const SchieberMessage& msg) {
-    JASS_ASSERT(mTable != nullptr);
-    mTable->handleSchieberMessage(&msg, mPlayer);
-}
-
-void MoPlayer::submitCard(int card) {
-    send(SchieberMessageNotifyCard(mPlayer, card));
+    unanswered("MoPlayer::selectCard must be overridden by a seat that is asked");
 }
 
 void MoPlayer::submitSuits(const jsSuits& suits) {

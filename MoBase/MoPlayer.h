@@ -15,8 +15,7 @@ class MoPlayer : public Player {
 public:
     void handleSchieberMessage(const SchieberMessage* msg, int player) override;
 
-    // Answers to the table with the own seat as sender.
-    void submitCard(int card);
+    // Answers a Weis to the table with the own seat as sender.
     void submitSuits(const jsSuits& suits);
 
     const MoGame& getGame() const { return mGame; }
@@ -44,6 +43,5 @@ protected:
     MoGame mGame;
 
 private:
-    void send(const SchieberMessage& msg);
     bool mayBeAsked() const;
 };

@@ -2,7 +2,10 @@
 
 #include "SchieberMessageHandler.h"
 
-// Base of every seat. The table is not owned.
+struct SchieberMessage;
+
+// Base of every seat: the own seat, the table it answers to (not owned), the
+// sending of answers and the checks every request shares.
 class Player : public SchieberMessageHandler {
 public:
     static constexpr int kindHuman = 0;
@@ -15,8 +18,21 @@ public:
     // call this one.
     virtual void setTable(SchieberMessageHandler* table, int seat);
 
+    // Answers a card to the table with the own seat as sender.
+    void submitCard(int card);
+
 protected:
     explicit Player(int kind) : kind(kind) {}
+
+    // Hands an answer to the table with the own seat as sender; the table must be set.
+    void send(const SchieberMessage& msg) const;
+    // The check every request shares: the seat is seated, the record has it
+    // to move (toMove) and it still holds cards.
+    bool isToMove(int toMove, int cardsHeld) const;
+    // Reached when a seat that is asked lacks the select operation of the request.
+    [[noreturn]] static void unanswered(const char* request);
+    // A Weis value as a notification carries it: a seat and a value the rules allow.
+    static bool isSuitValue(int player, int value);
 
     SchieberMessageHandler* mTable = nullptr;
 };

@@ -82,9 +82,7 @@ void SchieberPlayer::handleSchieberMessage(const SchieberMessage* msg, int playe
     }
     case notifySuitValue: {
         const auto& m = as<SchieberMessageNotifySuitValue>(*msg);
-        if (!game.hasRound() || !jsIsPlayer(m.player) || m.value < 0 ||
-            m.value > jsRules::maxSuitValue)
-            return;
+        if (!game.hasRound() || !isSuitValue(m.player, m.value)) return;
         mGame.getRound().suitCalls[m.player] = m.value;
         handleSuitValue(m.player);
         return;
@@ -144,27 +142,23 @@ bool SchieberPlayer::canTakeCard(int player, int card) const {
 }
 
 bool SchieberPlayer::mayBeAskedForCard() const {
-    if (!mGame.hasRound() || mGame.getPlayer() != mPlayer) return false;
+    if (!mGame.hasRound()) return false;
     const jsRound& round = mGame.getRound();
-    if (round.trump == jsNoTrump || round.Hands[mPlayer].getNumCards() == 0) return false;
+    if (round.trump == jsNoTrump || !isToMove(mGame.getPlayer(), round.Hands[mPlayer].getNumCards()))
+        return false;
     return !mGame.rules.isCoiffeur() || round.coiffeurVariant >= 0;
 }
 
 void SchieberPlayer::selectTrump() {
-    JASS_ASSERT(!"SchieberPlayer::selectTrump must be overridden by a seat that is asked");
+    unanswered("SchieberPlayer::selectTrump must be overridden by a seat that is asked");
 }
 
 void SchieberPlayer::selectSuits(const jsSuits& /*suits*/) {
-    JASS_ASSERT(!"SchieberPlayer::selectSuits must be overridden by a seat that is asked");
+    unanswered("SchieberPlayer::selectSuits must be overridden by a seat that is asked");
 }
 
 void SchieberPlayer::selectCard() {
-    JASS_ASSERT(!"SchieberPlayer::selectCard must be overridden by a seat that is asked");
-}
-
-void SchieberPlayer::send(const SchieberMessage& msg) {
-    JASS_ASSERT(mTable != nullptr);
-    mTable->handleSchieberMessage(&msg, mPlayer);
+    unanswered("SchieberPlayer::selectCard must be overridden by a seat that is asked");
 }
 
 void SchieberPlayer::submitTrump(int trump, int variant, int points) {
@@ -178,8 +172,4 @@ void SchieberPlayer::submitShift() {
 
 void SchieberPlayer::submitSuits(const jsSuits& suits) {
     send(SchieberMessageNotifySuits(mPlayer, suits));
-}
-
-void SchieberPlayer::submitCard(int card) {
-    send(SchieberMessageNotifyCard(mPlayer, card));
 }

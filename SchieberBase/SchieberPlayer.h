@@ -24,7 +24,6 @@ public:
     void submitTrump(int trump, int variant, int points);
     void submitShift();
     void submitSuits(const jsSuits& suits);
-    void submitCard(int card);
 
 protected:
     // Hooks, called once the record is up to date; the base does nothing.
@@ -50,7 +49,6 @@ protected:
     jsGame mGame;
 
 private:
-    void send(const SchieberMessage& msg);
     bool applyNotifyTrump(const SchieberMessage& msg);
     bool canTakeCard(int player, int card) const;
     bool mayBeAskedForCard() const;
