@@ -323,18 +323,16 @@ TableManagerState DiffTableManager::awaitingState(int type) const {
     return type == notifyCall ? waitingForCall : waitingForStart;
 }
 
-int DiffTableManager::answerSeat(const SchieberMessage& msg) const {
+int DiffTableManager::otherAnswerSeat(const SchieberMessage& msg) const {
     if (msg.type == notifyCall) return as<SchieberMessageNotifyCall>(msg).player;
-    return TableManager::answerSeat(msg);
+    return TableManager::otherAnswerSeat(msg);
 }
 
-bool DiffTableManager::asked(int player) const {
-    if (state != waitingForCall) return TableManager::asked(player);
+bool DiffTableManager::askedForCall(int player) const {
     return jsIsPlayer(player) && fPendingCalls > 0 && fAsked[player];
 }
 
-bool DiffTableManager::answerStored(int player) const {
-    if (state == waitingForCard) return nextCard >= 0;
+bool DiffTableManager::otherAnswerStored(int player) const {
     if (state != waitingForCall) return false;
     if (!jsIsPlayer(player)) return hasStoredCall();
     return fCall[player] >= 0 || hasUnprocessedCall[player];

@@ -36,11 +36,11 @@ public:
 
 protected:
     TableManagerState awaitingState(int type) const override;
-    int answerSeat(const SchieberMessage& msg) const override;
-    // While calls are awaited: the seats asked that have not called yet.
-    bool asked(int player) const override;
+    int otherAnswerSeat(const SchieberMessage& msg) const override;
+    // The seats asked for a call this round while calls are awaited.
+    bool askedForCall(int player) const override;
     // While calls are awaited: the seat's call (player -1: any call) is stored.
-    bool answerStored(int player) const override;
+    bool otherAnswerStored(int player) const override;
     bool takeAnswer(const SchieberMessage& msg, int player, const char*& why,
                     const char*& outcome) override;
 

@@ -304,10 +304,8 @@ TableManagerState MoTableManager::awaitingState(int type) const {
     return type == notifySuits ? waitingForSuits : waitingForStart;
 }
 
-bool MoTableManager::answerStored(int) const {
-    if (state == waitingForSuits) return !awaitsSuits();
-    if (state == waitingForCard) return nextCard != jsNoCard;
-    return false;
+bool MoTableManager::otherAnswerStored(int) const {
+    return state == waitingForSuits && !awaitsSuits();
 }
 
 bool MoTableManager::takeAnswer(const SchieberMessage& msg, int player, const char*& why,

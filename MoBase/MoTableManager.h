@@ -31,7 +31,7 @@ public:
 
 protected:
     TableManagerState awaitingState(int type) const override;
-    bool answerStored(int player) const override;
+    bool otherAnswerStored(int player) const override;
     // A Weis answer that fails the checks counts as none.
     bool takeAnswer(const SchieberMessage& msg, int player, const char*& why,
                     const char*& outcome) override;

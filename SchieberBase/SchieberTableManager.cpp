@@ -129,8 +129,8 @@ void SchieberTableManager::newRound(jsPlayer first) {
         SeatRecord& s = seats[p];
         s.seat = p;
         s.dealt = dealt[p];
-        s.hand = dealt[p];
-        s.legal = CardList();
+        s.hand = toCardSet(dealt[p]);
+        s.legal = 0;
         s.suits = StrongSuits();
     }
     findSuits();
@@ -212,7 +212,7 @@ bool SchieberTableManager::replayTrump() {
 void SchieberTableManager::translateHands() {
     for (SeatRecord& s : seats) {
         CardList::translate(s.dealt, model.fTrump);
-        CardList::translate(s.hand, model.fTrump);
+        s.hand = translateSet(s.hand, model.fTrump);
     }
 }
 
@@ -302,8 +302,8 @@ void SchieberTableManager::requestSuitOrCard() {
 void SchieberTableManager::requestCard() {
     state = waitingForCard;
     SeatRecord& s = seats[activePlayer];
-    model.legalCards(s.hand, s.legal);
-    JASS_ASSERT(s.legal.num > 0);
+    s.legal = model.legalSet(s.hand);
+    JASS_ASSERT(s.legal != 0);
     nextCard = -1;
     if (replaying) {
         const jsRound* rec = replayRound();
@@ -349,8 +349,8 @@ void SchieberTableManager::forceCard(int card) {
     JASS_ASSERT(jsIsCard(card));
     const jsPlayer seat = activePlayer;
     SeatRecord& s = seats[seat];
-    JASS_ASSERT(containsCard(s.legal, card));
-    CardList::removeCard(s.hand, card);
+    JASS_ASSERT((s.legal & cardBit(card)) != 0);
+    s.hand &= ~cardBit(card);
 
     // Trump Ober (4) and King (5) of the holder: the Stöck by play.
     if (seat == stoeckPlayer && (card == 4 || card == 5)) {
@@ -382,7 +382,7 @@ void SchieberTableManager::forceCard(int card) {
         model.renumberSlalom();
         for (SeatRecord& r : seats) {
             CardList::reverse(r.dealt);
-            CardList::reverse(r.hand);
+            r.hand = reverseSet(r.hand);
         }
     }
     activePlayer = jsNoPlayer;
@@ -453,16 +453,15 @@ bool SchieberTableManager::initReplayMode(const Game& game) {
 }
 
 void SchieberTableManager::processMessage() {
-    if (!answerStored(activePlayer)) return;
     switch (state) {
     case waitingForTrump:
-        processTrump();
+        if (nextTrump != noAnswer) processTrump();
         return;
     case waitingForSuits:
-        processSuits();
+        if (hasNextSuits()) processSuits();
         return;
     case waitingForCard:
-        processCard();
+        if (nextCard >= 0) processCard();
         return;
     default:
         return;
@@ -483,30 +482,22 @@ TableManagerState SchieberTableManager::awaitingState(int type) const {
     }
 }
 
-bool SchieberTableManager::answerStored(int) const {
-    switch (state) {
-    case waitingForTrump:
-        return nextTrump != noAnswer;
-    case waitingForSuits:
-        return hasNextSuits();
-    case waitingForCard:
-        return nextCard >= 0;
-    default:
-        return false;
-    }
+bool SchieberTableManager::otherAnswerStored(int) const {
+    if (state == waitingForTrump) return nextTrump != noAnswer;
+    return state == waitingForSuits && hasNextSuits();
 }
 
 bool SchieberTableManager::takeAnswer(const SchieberMessage& msg, int, const char*& why,
                                       const char*&) {
     switch (msg.type) {
+    case notifyCard:
+        return takeCard(as<SchieberMessageNotifyCard>(msg).card, why);
     case notifyTrump: {
         const auto& m = as<SchieberMessageNotifyTrump>(msg);
         return takeTrump(m.trump, m.variant, m.points, why);
     }
     case notifyShift:
         return takeShift(why);
-    case notifyCard:
-        return takeCard(as<SchieberMessageNotifyCard>(msg).card, why);
     default:
         return takeSuits(as<SchieberMessageNotifySuits>(msg).suits, why);
     }
@@ -583,7 +574,7 @@ bool SchieberTableManager::takeCard(jsCard card, const char*& why) {
         return false;
     }
     const int number = model.translateIn(card);
-    if (!containsCard(seats[activePlayer].legal, number)) {
+    if ((seats[activePlayer].legal & cardBit(number)) == 0) {
         why = "card not legal";
         return false;
     }

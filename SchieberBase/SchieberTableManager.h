@@ -32,7 +32,7 @@ public:
 
 protected:
     TableManagerState awaitingState(int type) const override;
-    bool answerStored(int player) const override;
+    bool otherAnswerStored(int player) const override;
     bool takeAnswer(const SchieberMessage& msg, int player, const char*& why,
                     const char*& outcome) override;
 
@@ -40,8 +40,9 @@ private:
     struct SeatRecord {
         jsPlayer seat = jsNoPlayer;
         CardList dealt;
-        CardList hand;
-        CardList legal;
+        // The cards held and, while a card is awaited, those it may play.
+        CardSet hand = 0;
+        CardSet legal = 0;
         // First the Weis the seat could show, after its answer what it showed.
         StrongSuits suits;
     };

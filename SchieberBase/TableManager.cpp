@@ -16,7 +16,8 @@ void TableManager::setPlayer(int seat, SchieberMessageHandler* handler, bool tru
 }
 
 void TableManager::processMessages() {
-    if (state == waitingForStart || isFinished() || !answerStored(jsNoPlayer)) return;
+    if (state == waitingForStart || state == waitingForRevanche || !answerStored(jsNoPlayer))
+        return;
     processMessage();
 }
 
@@ -31,16 +32,20 @@ int TableManager::answerSeat(const SchieberMessage& msg) const {
     case notifySuits:
         return as<SchieberMessageNotifySuits>(msg).player;
     default:
-        return jsNoPlayer;
+        return otherAnswerSeat(msg);
     }
 }
 
-bool TableManager::asked(int player) const {
-    return jsIsPlayer(activePlayer) && player == activePlayer;
+int TableManager::otherAnswerSeat(const SchieberMessage&) const {
+    return jsNoPlayer;
 }
 
-bool TableManager::answerStored(int) const {
-    return nextCard != jsNoCard;
+bool TableManager::askedForCall(int) const {
+    return false;
+}
+
+bool TableManager::otherAnswerStored(int) const {
+    return false;
 }
 
 bool TableManager::takeAnswer(const SchieberMessage&, int, const char*& why, const char*&) {

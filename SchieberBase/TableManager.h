@@ -48,7 +48,7 @@ public:
     // One step with the stored answer.
     virtual void processMessage() = 0;
     // One step when the awaited answer is stored.
-    virtual void processMessages();
+    void processMessages();
 
     TableManagerState getState() const { return state; }
     // The seat asked for the awaited decision, -1 none.
@@ -65,12 +65,24 @@ public:
 protected:
     // The state that awaits answers of this kind; waitingForStart: no answer here.
     virtual TableManagerState awaitingState(int type) const = 0;
-    // The seat an answer's player field names (trump, shift, card and Weis answers here).
-    virtual int answerSeat(const SchieberMessage& msg) const;
-    // Is `player` a seat asked for the awaited answer? By default the active seat.
-    virtual bool asked(int player) const;
-    // Is the awaited answer stored (of `player`, for answers awaited from several seats)?
-    virtual bool answerStored(int player) const;
+    // The seat an answer's player field names: the base reads trump, shift, card
+    // and Weis answers and asks otherAnswerSeat for the rest.
+    int answerSeat(const SchieberMessage& msg) const;
+    virtual int otherAnswerSeat(const SchieberMessage& msg) const;
+    // Is `player` a seat asked for the awaited answer? The active seat, and
+    // while calls are awaited what askedForCall says.
+    bool asked(int player) const {
+        if (state == waitingForCall) return askedForCall(player);
+        return jsIsPlayer(activePlayer) && player == activePlayer;
+    }
+    virtual bool askedForCall(int player) const;
+    // Is the awaited answer stored (of `player`, for answers awaited from
+    // several seats; -1 any)? The stored card, otherwise what otherAnswerStored says.
+    bool answerStored(int player) const {
+        if (state == waitingForCard) return nextCard != jsNoCard;
+        return otherAnswerStored(player);
+    }
+    virtual bool otherAnswerStored(int player) const;
     // Checks an answer of the awaited kind from a seat asked and stores it
     // when valid; otherwise tells why and how it was counted.
     virtual bool takeAnswer(const SchieberMessage& msg, int player, const char*& why,
