@@ -13,7 +13,7 @@ void DiffPlayer::handleSchieberMessage(const SchieberMessage* msg, int /*player*
     case notifyDiffNewGame: {
         const auto& m = as<SchieberMessageNotifyDiffNewGame>(*msg);
         diffRules rules = m.rules;
-        if (!jsIsPlayer(m.firstPlayer) || !rules.validate()) return;
+        if (!jsIsPlayer(m.firstPlayer) || !rules.validateAndNormalise()) return;
         if (!mGame.canInit(rules, m.firstPlayer)) return;
         mGame.init(rules, m.firstPlayer);
         mRoundBooked = false;

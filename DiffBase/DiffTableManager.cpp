@@ -33,7 +33,7 @@ void DiffTableManager::startGame(const diffRules& rules, int firstPlayer) {
     JASS_ASSERT(state == waitingForStart || state == waitingForRevanche);
     JASS_ASSERT(jsIsPlayer(firstPlayer));
     diffRules gameRules = rules;
-    const bool valid = gameRules.validate();
+    const bool valid = gameRules.validateAndNormalise();
     JASS_ASSERT(valid);
     state = waitingForStart;
     nextCard = -1;
@@ -262,7 +262,7 @@ bool DiffTableManager::initReplayMode(const Game& game) {
     const diffRound& first = record->rounds[0];
     if (first.numTricks <= 0 || !jsIsPlayer(first.tricks[0].firstPlayer)) return false;
     diffRules rules = record->rules;
-    if (!rules.validate()) return false;
+    if (!rules.validateAndNormalise()) return false;
 
     beginReplay(*record);
     fPendingCalls = 0;

@@ -26,7 +26,7 @@ public:
     void processMessage() override;
 
     // Sends the new-game notification, the first deal and the first call
-    // requests. The rules must pass diffRules::validate; all seats are set.
+    // requests. The rules must pass diffRules::validateAndNormalise; all seats are set.
     void startGame(const diffRules& rules, int firstPlayer);
 
     // The public account of the round in play.

@@ -25,7 +25,7 @@ void SchieberPlayer::handleSchieberMessage(const SchieberMessage* msg, int playe
     case notifyNewGame: {
         const auto& m = as<SchieberMessageNotifyNewGame>(*msg);
         jsRules rules = m.rules;
-        if (!jsIsPlayer(m.firstPlayer) || !rules.validate()) return;
+        if (!jsIsPlayer(m.firstPlayer) || !rules.validateAndNormalise()) return;
         mGame.newGame(m.firstPlayer);
         mGame.rules = rules;
         handleNewGame();

@@ -55,7 +55,7 @@ void SchieberTableManager::startGame(const jsRules& gameRules, int firstPlayer) 
     JASS_ASSERT(jsIsPlayer(firstPlayer));
     gameFirstPlayer = firstPlayer;
     rules = gameRules;
-    const bool valid = rules.validate();
+    const bool valid = rules.validateAndNormalise();
     JASS_ASSERT(valid);
     nextTrump = noAnswer;
     nextVariant = nextPoints = nextCard = -1;
@@ -441,7 +441,7 @@ bool SchieberTableManager::initReplayMode(const Game& game) {
     const jsRound& first = record->rounds[0];
     if (first.numTricks <= 0 || !jsIsPlayer(first.coiffeurFirstPlayer)) return false;
     jsRules recordRules = record->rules;
-    if (!recordRules.validate()) return false;
+    if (!recordRules.validateAndNormalise()) return false;
 
     beginReplay(*record);
     nextPoints = -1;

@@ -24,7 +24,7 @@ public:
     void processMessage() override;
 
     // Sends the new-game notification, deals and sends the first request. The
-    // rules must pass jsRules::validate.
+    // rules must pass jsRules::validateAndNormalise.
     void startGame(const jsRules& rules, int firstPlayer);
 
     // The round-state model, the authority on tricks, points and the winner.
