@@ -95,21 +95,22 @@ void SchieberJasser::selectCoiffeurTrump(int& trump, int& variant) {
                                 jsTeamOf(me), nullptr);
 }
 
-void SchieberJasser::chooseTrump(int answer[kTrumperAnswerSize]) {
+TrumpAnswer SchieberJasser::chooseTrump() {
     JASS_ASSERT(round != nullptr);
-    for (int i = 0; i < kTrumperAnswerSize; ++i) answer[i] = -1;
+    TrumpAnswer answer;
     if (round->isCoiffeur()) {
         int trump = jsNoTrump;
         int variant = -1;
         trumper.selectCoiffeurTrump(trump, variant, *round, local->dealtHand, *conventions, seed,
-                                    jsTeamOf(me), answer);
-        answer[0] = trump;
-        answer[1] = variant;
-        return;
+                                    jsTeamOf(me), &answer);
+        answer.trump = trump;
+        answer.variant = variant;
+        return answer;
     }
-    answer[0] = trumper.selectTrump(*round, local->dealtHand, *conventions, local->suits, seed,
-                                    explore, answer);
-    answer[1] = -1;
+    answer.trump = trumper.selectTrump(*round, local->dealtHand, *conventions, local->suits, seed,
+                                       explore, &answer);
+    answer.variant = -1;
+    return answer;
 }
 
 void SchieberJasser::notifyTrump() {

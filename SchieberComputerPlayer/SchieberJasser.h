@@ -72,9 +72,9 @@ public:
     void restoreState() override;
     const StrongRound* getRound() const override { return round; }
 
-    // The seat's trump decision: answer (kTrumperAnswerSize ints) [0] the kind or -1 to shift or
-    // pass on, [1] the Coiffeur variant. Does not advance the seed.
-    void chooseTrump(int answer[kTrumperAnswerSize]);
+    // The seat's trump decision: the kind or -1 to shift or pass on, the Coiffeur variant, and
+    // the means the choice was valued from. Does not advance the seed.
+    TrumpAnswer chooseTrump();
     const Trumper& getTrumper() const { return trumper; }
     // Not owned; the default agreements until re-pointed.
     void setConventions(const Conventions* c);

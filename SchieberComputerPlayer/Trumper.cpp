@@ -62,7 +62,7 @@ const StoreEntry* Trumper::getEntry(const CardList& hand, int kind, bool shifted
 
 int Trumper::selectTrump(const StrongRound& round, const CardList& hand,
                          const Conventions& conventions, const StrongSuits& weis, uint64_t seed,
-                         bool explore, int* answer) const {
+                         bool explore, TrumpAnswer* answer) const {
     JASS_ASSERT(round.rules != nullptr);
     JASS_ASSERT(jsIsPlayer(round.fFirstPlayer));
     const jsRules& rules = *round.rules;
@@ -81,9 +81,9 @@ int Trumper::selectTrump(const StrongRound& round, const CardList& hand,
     JASS_ASSERT(n > 0);
 
     if (answer != nullptr) {
-        answer[1] = -1;
+        answer->variant = -1;
         for (int k = 0; k < jsNumTrumpKinds; ++k)
-            if (entry[k] != nullptr) answer[3 + k] = int(entry[k]->mean());
+            if (entry[k] != nullptr) answer->means[k] = int(entry[k]->mean());
     }
 
     if (fillTables) {
@@ -91,7 +91,7 @@ int Trumper::selectTrump(const StrongRound& round, const CardList& hand,
         for (int k = 0; k < jsNumTrumpKinds; ++k)
             if (entry[k] != nullptr && (result < 0 || entry[k]->count < entry[result]->count))
                 result = k;
-        if (answer != nullptr) answer[0] = result;
+        if (answer != nullptr) answer->trump = result;
         return result;
     }
 
@@ -180,13 +180,13 @@ int Trumper::selectTrump(const StrongRound& round, const CardList& hand,
         }
     }
     JASS_ASSERT(result == jsNoTrump || f[result] > 0);
-    if (answer != nullptr) answer[0] = result;
+    if (answer != nullptr) answer->trump = result;
     return result;
 }
 
 void Trumper::selectCoiffeurTrump(int& outTrump, int& outVariant, const StrongRound& round,
                                   const CardList& hand, const Conventions& conventions,
-                                  uint64_t /*seed*/, jsTeam team, int* answer) const {
+                                  uint64_t /*seed*/, jsTeam team, TrumpAnswer* answer) const {
     JASS_ASSERT(round.rules != nullptr);
     JASS_ASSERT(round.coiffeurPlayed != nullptr);
     JASS_ASSERT(team == 0 || team == 1);
@@ -201,7 +201,7 @@ void Trumper::selectCoiffeurTrump(int& outTrump, int& outVariant, const StrongRo
         adjusted[k] = mean[k];
         if ((k == jsTrumpTopDown || k == jsTrumpBottomUp) && conventions.unshiftedStartWithBock)
             adjusted[k] -= 5;
-        if (answer != nullptr) answer[3 + k] = int(mean[k]);
+        if (answer != nullptr) answer->means[k] = int(mean[k]);
     }
     int bestKind = lastKind;
     for (int k = lastKind - 1; k >= 0; --k)
@@ -306,7 +306,7 @@ void Trumper::selectCoiffeurTrump(int& outTrump, int& outVariant, const StrongRo
         }
     }
     if (answer != nullptr) {
-        answer[0] = outTrump;
-        answer[1] = outVariant;
+        answer->trump = outTrump;
+        answer->variant = outVariant;
     }
 }
