@@ -49,16 +49,6 @@ void DiffPlayer::handleSchieberMessage(const SchieberMessage* msg, int /*player*
         handleCall(m.player);
         return;
     }
-    case requestCard:
-        if (mayBeAskedForCard()) selectCard();
-        return;
-    case notifyCard: {
-        const auto& m = as<SchieberMessageNotifyCard>(*msg);
-        if (!canTakeCard(m.player, m.card)) return;
-        mGame.playCard(m.player, m.card);
-        handleCard(m.player, m.card);
-        return;
-    }
     case notifyEndTrick:
         if (!mGame.hasRound() || !mGame.canEndTrick()) return;
         mGame.endTrick();
@@ -73,11 +63,9 @@ void DiffPlayer::handleSchieberMessage(const SchieberMessage* msg, int /*player*
         handleEndRound();
         return;
     }
-    case notifyEndGame:
-        handleEndGame();
-        return;
     default:
-        // The kinds of the other games mean nothing here.
+        // The kinds every seat reads alike; the other games' kinds mean nothing here.
+        handleSharedMessage(*msg);
         return;
     }
 }
@@ -96,6 +84,12 @@ bool DiffPlayer::mayBeAskedForCard() const {
            isToMove(mGame.getPlayer(), mGame.hands[mPlayer].getNumCards());
 }
 
+bool DiffPlayer::playCardIfFits(int player, int card) {
+    if (!canTakeCard(player, card)) return false;
+    mGame.playCard(player, card);
+    return true;
+}
+
 bool DiffPlayer::canTakeCard(int player, int card) const {
     if (!mGame.hasRound() || !jsIsPlayer(player) || !jsIsCard(card)) return false;
     if (!mGame.canPlayCard(player, card)) return false;
@@ -110,9 +104,6 @@ void DiffPlayer::selectCall() {
     unanswered("DiffPlayer::selectCall must be overridden by a seat that is asked");
 }
 
-void DiffPlayer::selectCard() {
-    unanswered("DiffPlayer::selectCard must be overridden by a seat that is asked");
-}
 
 void DiffPlayer::submitCall(int call) {
     JASS_ASSERT(0 <= call && call <= jsPointsPerRound);

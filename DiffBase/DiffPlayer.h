@@ -28,21 +28,19 @@ protected:
     virtual void handleNewRound() {}
     virtual void handleDeal(int /*seat*/) {}
     virtual void handleCall(int /*seat*/) {}
-    virtual void handleCard(int /*seat*/, int /*card*/) {}
     // Runs with the finished trick still current, before the next is opened.
     virtual void handleEndTrick() {}
     virtual void handleEndRound() {}
-    virtual void handleEndGame() {}
     // Requests; every concrete seat overrides them.
     virtual void selectCall();
-    virtual void selectCard();
 
     diffGame mGame;
 
 private:
     bool mayBeAskedForCall() const;
-    bool mayBeAskedForCard() const;
+    bool mayBeAskedForCard() const override;
     bool canTakeCard(int player, int card) const;
+    bool playCardIfFits(int player, int card) override;
 
     // The current round's end has been booked; a second end is ignored.
     bool mRoundBooked = false;

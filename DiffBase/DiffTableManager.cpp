@@ -160,13 +160,10 @@ void DiffTableManager::prepareCall(int seat) {
     state = waitingForCall;
     if (replaying) {
         const diffRound* rec = replayRound(fGlobal.fRoundCount - 1);
-        const char* why = nullptr;
-        if (rec != nullptr && rec->call[seat] != diffNoCall) {
-            if (takeCall(seat, rec->call[seat], why)) return;
-            stopReplay(why);
-        } else {
-            stopReplay(nullptr);
-        }
+        const bool recorded = rec != nullptr && rec->call[seat] != diffNoCall;
+        if (replayAnswer(recorded,
+                         [&](const char*& why) { return takeCall(seat, rec->call[seat], why); }))
+            return;
     }
     sendRequest(SchieberMessageRequestCall(), seat);
 }
@@ -208,14 +205,13 @@ void DiffTableManager::requestCard() {
     if (replaying) {
         const diffRound* rec = replayRound(fGlobal.fRoundCount - 1);
         const int t = fGlobal.fNumPlayed / krNumPlayers;
-        const char* why = nullptr;
-        if (rec != nullptr && rec->currentCard > fGlobal.fNumPlayed && t < rec->numTricks &&
-            t < jsNumTricksPerRound && rec->tricks[t].cards[seat] != jsNoCard) {
-            if (takeCard(seat, rec->tricks[t].cards[seat], why)) return;
-            stopReplay(why);
-        } else {
-            stopReplay(nullptr);
-        }
+        const bool recorded = rec != nullptr && rec->currentCard > fGlobal.fNumPlayed &&
+                              t < rec->numTricks && t < jsNumTricksPerRound &&
+                              rec->tricks[t].cards[seat] != jsNoCard;
+        if (replayAnswer(recorded, [&](const char*& why) {
+                return takeCard(seat, rec->tricks[t].cards[seat], why);
+            }))
+            return;
     }
     sendRequest(SchieberMessageRequestCard(), seat);
 }

@@ -35,28 +35,11 @@ void MoPlayer::handleSchieberMessage(const SchieberMessage* msg, int /*player*/)
         handleTrump(m.player, m.trump);
         return;
     }
-    case requestCard:
-        if (mayBeAsked()) selectCard();
-        return;
-    case notifyCard: {
-        const auto& m = as<SchieberMessageNotifyCard>(*msg);
-        if (!mGame.canPlayCard(m.player, m.card)) return;
-        mGame.playCard(m.player, m.card);
-        handleCard(m.player, m.card);
-        return;
-    }
     case requestSuits: {
-        if (!mayBeAsked() || game.getNumCardsPlayed() >= jsNumPlayers) return;
+        if (!mayBeAskedForCard() || game.getNumCardsPlayed() >= jsNumPlayers) return;
         jsSuits suits;
         getSuits(game.hands[mPlayer], suits, jsNoTrump, game.rules);
         selectSuits(suits);
-        return;
-    }
-    case notifySuitValue: {
-        const auto& m = as<SchieberMessageNotifySuitValue>(*msg);
-        if (!game.hasRound() || !isSuitValue(m.player, m.value)) return;
-        mGame.getRound().suitValue[m.player] = m.value;
-        handleSuitValue(m.player);
         return;
     }
     case notifySuits: {
@@ -77,16 +60,25 @@ void MoPlayer::handleSchieberMessage(const SchieberMessage* msg, int /*player*/)
         mGame.endRound();
         handleEndRound();
         return;
-    case notifyEndGame:
-        handleEndGame();
-        return;
     default:
-        // The Schieber and Differenzler kinds mean nothing here.
+        // The kinds every seat reads alike; the other games' kinds mean nothing here.
+        handleSharedMessage(*msg);
         return;
     }
 }
 
-bool MoPlayer::mayBeAsked() const {
+int* MoPlayer::suitValueSlot(int player) {
+    if (!mGame.hasRound()) return nullptr;
+    return &mGame.getRound().suitValue[player];
+}
+
+bool MoPlayer::playCardIfFits(int player, int card) {
+    if (!mGame.canPlayCard(player, card)) return false;
+    mGame.playCard(player, card);
+    return true;
+}
+
+bool MoPlayer::mayBeAskedForCard() const {
     const MoGame& game = mGame;
     if (game.getNumCardsPlayed() >= jsNumCards || game.getTrick().isComplete()) return false;
     return isToMove(game.getPlayer(), jsIsPlayer(mPlayer) ? game.hands[mPlayer].getNumCards() : 0);
@@ -96,9 +88,6 @@ void MoPlayer::selectSuits(const jsSuits& /*suits*/) {
     unanswered("MoPlayer::selectSuits must be overridden by a seat that is asked");
 }
 
-void MoPlayer::selectCard() {
-    unanswered("MoPlayer::selectCard must be overridden by a seat that is asked");
-}
 
 void MoPlayer::submitSuits(const jsSuits& suits) {
     send(SchieberMessageNotifySuits(mPlayer, suits));

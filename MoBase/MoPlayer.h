@@ -28,20 +28,18 @@ protected:
     virtual void handleNewRound() {}
     virtual void handleDeal(int /*player*/) {}
     virtual void handleTrump(int /*player*/, int /*trump*/) {}
-    virtual void handleCard(int /*player*/, int /*card*/) {}
-    virtual void handleSuitValue(int /*player*/) {}
     virtual void handleSuits(int /*player*/) {}
     // Runs before the next trick is opened.
     virtual void handleEndTrick() {}
     virtual void handleEndRound() {}
-    virtual void handleEndGame() {}
     // Requests; a seat that can be asked must override them. suits: the Weis
     // the seat's hand offers (possibly none).
     virtual void selectSuits(const jsSuits& suits);
-    virtual void selectCard();
 
     MoGame mGame;
 
 private:
-    bool mayBeAsked() const;
+    bool mayBeAskedForCard() const override;
+    bool playCardIfFits(int player, int card) override;
+    int* suitValueSlot(int player) override;
 };

@@ -9,6 +9,36 @@ void Player::setTable(SchieberMessageHandler* table, int seat) {
     mPlayer = seat;
 }
 
+bool Player::handleSharedMessage(const SchieberMessage& msg) {
+    switch (msg.type) {
+    case requestCard:
+        if (mayBeAskedForCard()) selectCard();
+        return true;
+    case notifyCard: {
+        const auto& m = as<SchieberMessageNotifyCard>(msg);
+        if (playCardIfFits(m.player, m.card)) handleCard(m.player, m.card);
+        return true;
+    }
+    case notifySuitValue: {
+        const auto& m = as<SchieberMessageNotifySuitValue>(msg);
+        int* slot = isSuitValue(m.player, m.value) ? suitValueSlot(m.player) : nullptr;
+        if (slot == nullptr) return true;
+        *slot = m.value;
+        handleSuitValue(m.player);
+        return true;
+    }
+    case notifyEndGame:
+        handleEndGame();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void Player::selectCard() {
+    unanswered("Player::selectCard must be overridden by a seat that is asked");
+}
+
 void Player::submitCard(int card) {
     send(SchieberMessageNotifyCard(mPlayer, card));
 }

@@ -24,6 +24,23 @@ public:
 protected:
     explicit Player(int kind) : kind(kind) {}
 
+    // The kinds every seat base reads alike: the card request, the played card,
+    // a Weis value and the end of the game. False for any other kind.
+    bool handleSharedMessage(const SchieberMessage& msg);
+    // The record has the seat to play now.
+    virtual bool mayBeAskedForCard() const = 0;
+    // The record takes the card when it fits; otherwise it stays as it was and false.
+    virtual bool playCardIfFits(int player, int card) = 0;
+    // The record's place for a seat's Weis value in the current round; null
+    // where there is none (no round, or a game without Weis).
+    virtual int* suitValueSlot(int /*player*/) { return nullptr; }
+    // Hooks, called once the record is up to date; the base does nothing.
+    virtual void handleCard(int /*player*/, int /*card*/) {}
+    virtual void handleSuitValue(int /*player*/) {}
+    virtual void handleEndGame() {}
+    // A seat that can be asked must override it.
+    virtual void selectCard();
+
     // Hands an answer to the table with the own seat as sender; the table must be set.
     void send(const SchieberMessage& msg) const;
     // The check every request shares: the seat is seated, the record has it

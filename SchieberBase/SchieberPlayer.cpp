@@ -62,29 +62,12 @@ void SchieberPlayer::handleSchieberMessage(const SchieberMessage* msg, int playe
         handleShift();
         return;
     }
-    case requestCard:
-        if (mayBeAskedForCard()) selectCard();
-        return;
-    case notifyCard: {
-        const auto& m = as<SchieberMessageNotifyCard>(*msg);
-        if (!canTakeCard(m.player, m.card)) return;
-        mGame.playCard(m.player, m.card);
-        handleCard(m.player, m.card);
-        return;
-    }
     case requestSuits: {
         const jsRound& round = game.getRound();
         if (!mayBeAskedForCard() || round.numTricks != 1) return;
         jsSuits suits;
         getSuits(round.Hands[mPlayer], suits, round.trump, game.rules);
         selectSuits(suits);
-        return;
-    }
-    case notifySuitValue: {
-        const auto& m = as<SchieberMessageNotifySuitValue>(*msg);
-        if (!game.hasRound() || !isSuitValue(m.player, m.value)) return;
-        mGame.getRound().suitCalls[m.player] = m.value;
-        handleSuitValue(m.player);
         return;
     }
     case notifySuits: {
@@ -112,11 +95,9 @@ void SchieberPlayer::handleSchieberMessage(const SchieberMessage* msg, int playe
         handleWin(team);
         return;
     }
-    case notifyEndGame:
-        handleEndGame();
-        return;
     default:
-        // The Differenzler and Molotow kinds mean nothing here.
+        // The kinds every seat reads alike; the other games' kinds mean nothing here.
+        handleSharedMessage(*msg);
         return;
     }
 }
@@ -141,6 +122,17 @@ bool SchieberPlayer::canTakeCard(int player, int card) const {
     return legal.containsCard(card);
 }
 
+int* SchieberPlayer::suitValueSlot(int player) {
+    if (!mGame.hasRound()) return nullptr;
+    return &mGame.getRound().suitCalls[player];
+}
+
+bool SchieberPlayer::playCardIfFits(int player, int card) {
+    if (!canTakeCard(player, card)) return false;
+    mGame.playCard(player, card);
+    return true;
+}
+
 bool SchieberPlayer::mayBeAskedForCard() const {
     if (!mGame.hasRound()) return false;
     const jsRound& round = mGame.getRound();
@@ -157,9 +149,6 @@ void SchieberPlayer::selectSuits(const jsSuits& /*suits*/) {
     unanswered("SchieberPlayer::selectSuits must be overridden by a seat that is asked");
 }
 
-void SchieberPlayer::selectCard() {
-    unanswered("SchieberPlayer::selectCard must be overridden by a seat that is asked");
-}
 
 void SchieberPlayer::submitTrump(int trump, int variant, int points) {
     JASS_ASSERT(inRange(trump, jsMinTrump, jsMaxTrumpPlus) || points > jsSidiMaxBid);

@@ -32,24 +32,22 @@ protected:
     virtual void handleDeal(int /*player*/) {}
     virtual void handleTrump() {}
     virtual void handleShift() {}
-    virtual void handleCard(int /*player*/, int /*card*/) {}
-    virtual void handleSuitValue(int /*player*/) {}
     virtual void handleSuits(int /*player*/, const jsSuits& /*suits*/) {}
     // Runs before the next trick is opened.
     virtual void handleEndTrick() {}
     virtual void handleEndRound(int /*matchTeam*/) {}
     virtual void handleWin(int /*team*/) {}
-    virtual void handleEndGame() {}
     // Requests; a seat that can be asked must override them.
     virtual void selectTrump();
     // suits: the Weis the seat could show.
     virtual void selectSuits(const jsSuits& suits);
-    virtual void selectCard();
 
     jsGame mGame;
 
 private:
     bool applyNotifyTrump(const SchieberMessage& msg);
     bool canTakeCard(int player, int card) const;
-    bool mayBeAskedForCard() const;
+    bool mayBeAskedForCard() const override;
+    bool playCardIfFits(int player, int card) override;
+    int* suitValueSlot(int player) override;
 };

@@ -308,14 +308,12 @@ void SchieberTableManager::requestCard() {
     if (replaying) {
         const jsRound* rec = replayRound();
         const int t = model.fNumPlayed / jsNumPlayers;
-        const char* why = nullptr;
-        if (rec != nullptr && t < rec->numTricks && t < jsNumTricksPerRound &&
-            rec->tricks[t].cards[activePlayer] != jsNoCard) {
-            if (takeCard(rec->tricks[t].cards[activePlayer], why)) return;
-            stopReplay(why);
-        } else {
-            stopReplay(nullptr);
-        }
+        const bool recorded = rec != nullptr && t < rec->numTricks && t < jsNumTricksPerRound &&
+                              rec->tricks[t].cards[activePlayer] != jsNoCard;
+        if (replayAnswer(recorded, [&](const char*& why) {
+                return takeCard(rec->tricks[t].cards[activePlayer], why);
+            }))
+            return;
     }
     sendRequest(SchieberMessageRequestCard(), activePlayer);
 }

@@ -108,6 +108,14 @@ protected:
     template <class G> const G& replayRecord() const { return static_cast<const G&>(*mReplay); }
     // Ends the replay; why: the recorded decision refused, null when the record ran out.
     void stopReplay(const char* why);
+    // Takes the recorded answer when the record holds one (take(why) stores it or says why
+    // not); the replay ends when the record holds none or refuses. True when taken.
+    template <class Take> bool replayAnswer(bool recorded, Take take) {
+        const char* why = nullptr;
+        if (recorded && take(why)) return true;
+        stopReplay(recorded ? why : nullptr);
+        return false;
+    }
     // A line about a dropped answer while debugging: a game that waits for ever is never silent.
     void reportIgnored(int sender, int type, const char* outcome, const char* why) const;
 
