@@ -26,7 +26,6 @@ protected:
     // Hooks, called once the record is up to date; the base does nothing.
     virtual void handleNewGame() {}
     virtual void handleNewRound() {}
-    virtual void handleDeal(int /*seat*/) {}
     virtual void handleCall(int /*seat*/) {}
     // Runs with the finished trick still current, before the next is opened.
     virtual void handleEndTrick() {}

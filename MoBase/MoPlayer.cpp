@@ -21,13 +21,6 @@ void MoPlayer::handleSchieberMessage(const SchieberMessage* msg, int /*player*/)
         if (!mGame.startNewRound()) return;
         handleNewRound();
         return;
-    case notifyDeal: {
-        const auto& m = as<SchieberMessageNotifyDeal>(*msg);
-        if (!mGame.canSetHand(m.player, m.hand)) return;
-        mGame.setHand(m.player, m.hand);
-        handleDeal(m.player);
-        return;
-    }
     case notifyTrump: {
         const auto& m = as<SchieberMessageNotifyTrump>(*msg);
         if (!mGame.canSetTrump(m.trump)) return;
@@ -70,6 +63,12 @@ void MoPlayer::handleSchieberMessage(const SchieberMessage* msg, int /*player*/)
 int* MoPlayer::suitValueSlot(int player) {
     if (!mGame.hasRound()) return nullptr;
     return &mGame.getRound().suitValue[player];
+}
+
+bool MoPlayer::dealIfFits(int player, const jsHand& hand) {
+    if (!mGame.canSetHand(player, hand)) return false;
+    mGame.setHand(player, hand);
+    return true;
 }
 
 bool MoPlayer::playCardIfFits(int player, int card) {

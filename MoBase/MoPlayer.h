@@ -26,7 +26,6 @@ protected:
     // Hooks, called once the record is up to date; the base does nothing.
     virtual void handleNewGame() {}
     virtual void handleNewRound() {}
-    virtual void handleDeal(int /*player*/) {}
     virtual void handleTrump(int /*player*/, int /*trump*/) {}
     virtual void handleSuits(int /*player*/) {}
     // Runs before the next trick is opened.
@@ -41,5 +40,6 @@ protected:
 private:
     bool mayBeAskedForCard() const override;
     bool playCardIfFits(int player, int card) override;
+    bool dealIfFits(int player, const jsHand& hand) override;
     int* suitValueSlot(int player) override;
 };

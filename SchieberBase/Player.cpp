@@ -11,6 +11,11 @@ void Player::setTable(SchieberMessageHandler* table, int seat) {
 
 bool Player::handleSharedMessage(const SchieberMessage& msg) {
     switch (msg.type) {
+    case notifyDeal: {
+        const auto& m = as<SchieberMessageNotifyDeal>(msg);
+        if (dealIfFits(m.player, m.hand)) handleDeal(m.player);
+        return true;
+    }
     case requestCard:
         if (mayBeAskedForCard()) selectCard();
         return true;

@@ -3,6 +3,7 @@
 #include "SchieberMessageHandler.h"
 
 struct SchieberMessage;
+struct jsHand;
 
 // Base of every seat: the own seat, the table it answers to (not owned), the
 // sending of answers and the checks every request shares.
@@ -24,17 +25,21 @@ public:
 protected:
     explicit Player(int kind) : kind(kind) {}
 
-    // The kinds every seat base reads alike: the card request, the played card,
-    // a Weis value and the end of the game. False for any other kind.
+    // The kinds every seat base reads alike: a deal of the Schieber form, the
+    // card request, the played card, a Weis value and the end of the game.
+    // False for any other kind.
     bool handleSharedMessage(const SchieberMessage& msg);
     // The record has the seat to play now.
     virtual bool mayBeAskedForCard() const = 0;
-    // The record takes the card when it fits; otherwise it stays as it was and false.
+    // The record takes the card or the dealt hand when it fits; otherwise it
+    // stays as it was and false (a game dealt otherwise takes no such deal).
     virtual bool playCardIfFits(int player, int card) = 0;
+    virtual bool dealIfFits(int /*player*/, const jsHand& /*hand*/) { return false; }
     // The record's place for a seat's Weis value in the current round; null
     // where there is none (no round, or a game without Weis).
     virtual int* suitValueSlot(int /*player*/) { return nullptr; }
     // Hooks, called once the record is up to date; the base does nothing.
+    virtual void handleDeal(int /*player*/) {}
     virtual void handleCard(int /*player*/, int /*card*/) {}
     virtual void handleSuitValue(int /*player*/) {}
     virtual void handleEndGame() {}

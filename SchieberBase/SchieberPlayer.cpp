@@ -39,13 +39,6 @@ void SchieberPlayer::handleSchieberMessage(const SchieberMessage* msg, int playe
         handleNewRound();
         return;
     }
-    case notifyDeal: {
-        const auto& m = as<SchieberMessageNotifyDeal>(*msg);
-        if (!mGame.canDeal(m.player, m.hand)) return;
-        mGame.deal(m.player, m.hand);
-        handleDeal(m.player);
-        return;
-    }
     case requestTrump: {
         const jsRound& round = game.getRound();
         if (!game.hasRound() || round.trump != jsNoTrump || round.numPlayed != 0) return;
@@ -125,6 +118,12 @@ bool SchieberPlayer::canTakeCard(int player, int card) const {
 int* SchieberPlayer::suitValueSlot(int player) {
     if (!mGame.hasRound()) return nullptr;
     return &mGame.getRound().suitCalls[player];
+}
+
+bool SchieberPlayer::dealIfFits(int player, const jsHand& hand) {
+    if (!mGame.canDeal(player, hand)) return false;
+    mGame.deal(player, hand);
+    return true;
 }
 
 bool SchieberPlayer::playCardIfFits(int player, int card) {

@@ -29,7 +29,6 @@ protected:
     // Hooks, called once the record is up to date; the base does nothing.
     virtual void handleNewGame() {}
     virtual void handleNewRound() {}
-    virtual void handleDeal(int /*player*/) {}
     virtual void handleTrump() {}
     virtual void handleShift() {}
     virtual void handleSuits(int /*player*/, const jsSuits& /*suits*/) {}
@@ -49,5 +48,6 @@ private:
     bool canTakeCard(int player, int card) const;
     bool mayBeAskedForCard() const override;
     bool playCardIfFits(int player, int card) override;
+    bool dealIfFits(int player, const jsHand& hand) override;
     int* suitValueSlot(int player) override;
 };
