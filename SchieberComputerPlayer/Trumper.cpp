@@ -45,6 +45,63 @@ int variantKind(int j, int bestKind, int bestSlalom, int bestGusti) {
     return j == 8 ? bestSlalom : bestGusti;
 }
 
+// The value of naming Coiffeur variant j (0-based) with the kind's mean M in round r of a game
+// of V variants: its count times the mean, less what the variant costs at this point of the game.
+double coiffeurVariantValue(int j, double M, int r, int V, bool barrelNow, bool bothSlalomsOpen) {
+    double x = (j + 1) * M;
+    if (barrelNow) return x - (j + 1) * kBarrelPenalty[j];
+    switch (j) {
+    case 0:
+        x -= 100 + (r - 10);
+        break;
+    case 1:
+        x -= 120;
+        break;
+    case 2:
+        x -= 155 + (r - 10);
+        break;
+    case 3:
+        x -= 225;
+        break;
+    case 4:
+    case 5:
+        x -= 75 * j - 60;
+        break;
+    case 6:
+    case 7:
+        x -= 95 * j;
+        if (V == 10) x -= 5 * j;
+        if (bothSlalomsOpen) x -= 3;
+        x -= r - 10;
+        break;
+    default:
+        x += 4 * r - 75 * j - 40;
+        if (M < 70)
+            x -= 40;
+        else if (M < 80 && r < 7)
+            x -= 20;
+        if (M < 85 && r < 7) x -= 10;
+        break;
+    }
+    if (r >= 16) x += 10 * j - 10;
+    return x;
+}
+
+// How much the seat at `position` after the round's starter (0..3) wants to pass the Coiffeur
+// choice on in round r; it passes when this reaches the value of its best variant.
+int coiffeurPassWish(int position, int r, bool firstVariantPlayed) {
+    switch (position) {
+    case 0:
+        return 30 - 3 * r;
+    case 1:
+        return 130 - 3 * r;
+    case 2:
+        return -7 * r - 20 - (firstVariantPlayed ? 20 : 0);
+    default:
+        return 330 - 3 * r;
+    }
+}
+
 } // namespace
 
 Trumper::Trumper(bool fillTables) : fillTables(fillTables) {}
@@ -226,48 +283,11 @@ void Trumper::selectCoiffeurTrump(int& outTrump, int& outVariant, const StrongRo
     const bool barrelNow = own == 2 && round.barrel;
     double X = -10000000.0;
     int variant = -1;
+    const bool bothSlalomsOpen = !played[6][team] && !played[7][team];
     for (int j = 0; j < V; ++j) {
         if (played[j][team]) continue;
         const double M = mean[variantKind(j, bestKind, bestSlalom, bestGusti)];
-        double x = (j + 1) * M;
-        if (barrelNow) {
-            x -= (j + 1) * kBarrelPenalty[j];
-        } else {
-            switch (j) {
-            case 0:
-                x -= 100 + (r - 10);
-                break;
-            case 1:
-                x -= 120;
-                break;
-            case 2:
-                x -= 155 + (r - 10);
-                break;
-            case 3:
-                x -= 225;
-                break;
-            case 4:
-            case 5:
-                x -= 75 * j - 60;
-                break;
-            case 6:
-            case 7:
-                x -= 95 * j;
-                if (V == 10) x -= 5 * j;
-                if (!played[6][team] && !played[7][team]) x -= 3;
-                x -= r - 10;
-                break;
-            default:
-                x += 4 * r - 75 * j - 40;
-                if (M < 70)
-                    x -= 40;
-                else if (M < 80 && r < 7)
-                    x -= 20;
-                if (M < 85 && r < 7) x -= 10;
-                break;
-            }
-            if (r >= 16) x += 10 * j - 10;
-        }
+        const double x = coiffeurVariantValue(j, M, r, V, barrelNow, bothSlalomsOpen);
         if (variant < 0 || x > X) {
             X = x;
             variant = j;
@@ -280,21 +300,7 @@ void Trumper::selectCoiffeurTrump(int& outTrump, int& outVariant, const StrongRo
     outTrump = kind;
     if (!round.barrel) {
         const int p = (round.fFirstPlayer - round.roundStarter + 4) % 4;
-        int u;
-        switch (p) {
-        case 0:
-            u = 30 - 3 * r;
-            break;
-        case 1:
-            u = 130 - 3 * r;
-            break;
-        case 2:
-            u = -7 * r - 20 - (played[0][team] ? 20 : 0);
-            break;
-        default:
-            u = 330 - 3 * r;
-            break;
-        }
+        int u = coiffeurPassWish(p, r, played[0][team]);
         if (rest > own) u -= 5;
         if (rest == 0) u += 75;
         double c = X;
