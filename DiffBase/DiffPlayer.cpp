@@ -75,7 +75,8 @@ bool DiffPlayer::mayBeAskedForCall() const {
     const diffRound& round = mGame.getRound();
     // Calls are asked of every seat before the first card, whoever leads.
     return round.currentCard == 0 && round.trump != jsNoTrump &&
-           round.call[mPlayer] == diffNoCall && isToMove(mPlayer, mGame.hands[mPlayer].getNumCards());
+           round.call[mPlayer] == diffNoCall &&
+           isToMove(mPlayer, mGame.hands[mPlayer].getNumCards());
 }
 
 bool DiffPlayer::mayBeAskedForCard() const {

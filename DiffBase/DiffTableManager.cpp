@@ -336,7 +336,8 @@ bool DiffTableManager::otherAnswerStored(int player) const {
 
 bool DiffTableManager::takeAnswer(const SchieberMessage& msg, int player, const char*& why,
                                   const char*&) {
-    if (msg.type == notifyCall) return takeCall(player, as<SchieberMessageNotifyCall>(msg).call, why);
+    if (msg.type == notifyCall)
+        return takeCall(player, as<SchieberMessageNotifyCall>(msg).call, why);
     return takeCard(player, as<SchieberMessageNotifyCard>(msg).card, why);
 }
 

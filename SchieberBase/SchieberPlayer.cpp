@@ -135,8 +135,8 @@ bool SchieberPlayer::playCardIfFits(int player, int card) {
 bool SchieberPlayer::mayBeAskedForCard() const {
     if (!mGame.hasRound()) return false;
     const jsRound& round = mGame.getRound();
-    if (round.trump == jsNoTrump || !isToMove(mGame.getPlayer(), round.Hands[mPlayer].getNumCards()))
-        return false;
+    if (round.trump == jsNoTrump) return false;
+    if (!isToMove(mGame.getPlayer(), round.Hands[mPlayer].getNumCards())) return false;
     return !mGame.rules.isCoiffeur() || round.coiffeurVariant >= 0;
 }
 

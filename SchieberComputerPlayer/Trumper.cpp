@@ -102,6 +102,84 @@ int coiffeurPassWish(int position, int r, bool firstVariantPlayed) {
     }
 }
 
+// The value of shifting the choice to the partner, against which each kind is weighed; entry
+// holds the statistics of the n kinds played, F the sum of their factors.
+double shiftValue(const StoreEntry* const entry[jsNumTrumpKinds], int n, int F, int bonus,
+                  double shiftBias, bool explore, uint64_t seed) {
+    double h;
+    double w;
+    if (F > n) {
+        h = (bonus + 63) * F / n;
+        if (entry[jsTrumpTopDown]) h += entry[jsTrumpTopDown]->mean() / 1.7;
+        if (entry[jsTrumpBottomUp]) h += entry[jsTrumpBottomUp]->mean() * 0.5;
+        w = 12;
+    } else {
+        h = (bonus + 58) * F / n;
+        if (entry[jsTrumpTopDown]) h += entry[jsTrumpTopDown]->mean() / 3.0;
+        w = 6;
+    }
+    double shift = w * shiftBias + h;
+    if (explore) shift += double((seed / 4096) % 4);
+    return shift;
+}
+
+// What a Schieber trump choice weighs each kind by.
+struct KindValuation {
+    const jsRules& rules;
+    const Conventions& conventions;
+    const CardList& hand;
+    bool shifted;
+    bool explore;
+    uint64_t seed;
+    int bonus;         // the Weis bonus of the kinds but bottom-up
+    int bonusBottomUp; // and of bottom-up
+    const bool* stoeck; // by colour: the hand holds the Stöck
+    int needTeam;       // points the choosing team still needs
+    int needOther;      // and the other team
+    long long N;        // the two together, a large number when neither needs any
+};
+
+// The value of naming kind k whose statistics entry has mean m.
+double kindValue(const KindValuation& c, int k, double m) {
+    const jsRules& rules = c.rules;
+    const int f = rules.trumpFactor[k];
+    const double fk = f;
+    double v = m * fk;
+    if (k == jsTrumpTopDown || k == jsTrumpBottomUp) {
+        if (c.shifted && c.conventions.shiftedStartWithBock) v -= 10 * fk;
+        if (!c.shifted && c.conventions.unshiftedStartWithBock) v -= 5 * fk;
+    }
+    const int t = int((k + c.seed / 128) % 10);
+    if (c.explore) v += t * 0.5;
+    v += t / 10000.0;
+    v += (k == jsTrumpBottomUp ? c.bonusBottomUp : c.bonus) * fk;
+    if (k <= jsMaxColor && c.stoeck[k]) v += rules.valueOfSuitStoeck * fk;
+
+    if (c.shifted && c.N <= 159) {
+        v = (v - c.needTeam + c.needOther) / fk;
+    } else if (c.shifted && c.N >= 160 && c.N <= 350) {
+        v = (v - c.needTeam + c.needOther) / std::pow(fk, 0.25);
+        if (f == 1) v -= 10;
+    } else {
+        if (f == 1 && c.N >= 201 && c.N <= 350) v -= 10;
+        if (!c.shifted && f == 1 && c.needTeam >= 140 && c.needTeam <= 300) v -= 1000;
+    }
+
+    if (rules.winPoints > 0 && v > 60) {
+        const double a = c.needTeam - (m + 117) * fk / 2;
+        if (a < 0) {
+            const double b = c.needOther - (197 - m) * fk / 2;
+            if (b > 0) v = std::min(b, -a) / fk + 10000;
+        }
+    }
+    if (k <= jsMaxColor && !c.shifted && !holds(c.hand, k, jsUnder) && !holds(c.hand, k, jsNine))
+        v -= 10000;
+    if (k <= jsMaxColor && rules.winPoints > 0 && c.stoeck[k] &&
+        c.needTeam <= f * rules.valueOfSuitStoeck)
+        v += 1000000;
+    return v;
+}
+
 } // namespace
 
 Trumper::Trumper(bool fillTables) : fillTables(fillTables) {}
@@ -164,73 +242,21 @@ int Trumper::selectTrump(const StrongRound& round, const CardList& hand,
         for (int c = 0; c < jsNumColors; ++c)
             stoeck[c] = holds(hand, c, jsOber) && holds(hand, c, jsKing);
 
-    double shift;
-    if (shifted || (rules.isSchieberVariant() && round.numRound == 1)) {
-        shift = kNoShift;
-    } else {
-        double h;
-        double w;
-        if (F > n) {
-            h = (bonus + 63) * F / n;
-            if (entry[jsTrumpTopDown]) h += entry[jsTrumpTopDown]->mean() / 1.7;
-            if (entry[jsTrumpBottomUp]) h += entry[jsTrumpBottomUp]->mean() * 0.5;
-            w = 12;
-        } else {
-            h = (bonus + 58) * F / n;
-            if (entry[jsTrumpTopDown]) h += entry[jsTrumpTopDown]->mean() / 3.0;
-            w = 6;
-        }
-        shift = w * conventions.shiftBias + h;
-        if (explore) shift += double((seed / 4096) % 4);
-    }
+    double shift = kNoShift;
+    if (!shifted && !(rules.isSchieberVariant() && round.numRound == 1))
+        shift = shiftValue(entry, n, F, bonus, conventions.shiftBias, explore, seed);
 
     const jsTeam team = jsTeamOf(round.fFirstPlayer);
-    const jsTeam other = 1 - team;
-    const int needTeam = round.fPointsNeeded[team];
-    const int needOther = round.fPointsNeeded[other];
-    const long long N =
-        (needTeam == 0 && needOther == 0) ? 10000000LL : (long long)needTeam + needOther;
+    KindValuation c{rules, conventions, hand, shifted, explore, seed, bonus, bonusBottomUp, stoeck,
+                    round.fPointsNeeded[team], round.fPointsNeeded[1 - team], 0};
+    c.N = (c.needTeam == 0 && c.needOther == 0) ? 10000000LL
+                                                : (long long)c.needTeam + c.needOther;
 
     double best = shift;
     int result = jsNoTrump;
     for (int k = 0; k < jsNumTrumpKinds; ++k) {
         if (entry[k] == nullptr) continue;
-        const double m = entry[k]->mean();
-        const double fk = f[k];
-        double v = m * fk;
-        if (k == jsTrumpTopDown || k == jsTrumpBottomUp) {
-            if (shifted && conventions.shiftedStartWithBock) v -= 10 * fk;
-            if (!shifted && conventions.unshiftedStartWithBock) v -= 5 * fk;
-        }
-        const int t = int((k + seed / 128) % 10);
-        if (explore) v += t * 0.5;
-        v += t / 10000.0;
-        v += (k == jsTrumpBottomUp ? bonusBottomUp : bonus) * fk;
-        if (k <= jsMaxColor && stoeck[k]) v += rules.valueOfSuitStoeck * fk;
-
-        if (shifted && N <= 159) {
-            v = (v - needTeam + needOther) / fk;
-        } else if (shifted && N >= 160 && N <= 350) {
-            v = (v - needTeam + needOther) / std::pow(fk, 0.25);
-            if (f[k] == 1) v -= 10;
-        } else {
-            if (f[k] == 1 && N >= 201 && N <= 350) v -= 10;
-            if (!shifted && f[k] == 1 && needTeam >= 140 && needTeam <= 300) v -= 1000;
-        }
-
-        if (rules.winPoints > 0 && v > 60) {
-            const double a = needTeam - (m + 117) * fk / 2;
-            if (a < 0) {
-                const double b = needOther - (197 - m) * fk / 2;
-                if (b > 0) v = std::min(b, -a) / fk + 10000;
-            }
-        }
-        if (k <= jsMaxColor && !shifted && !holds(hand, k, jsUnder) && !holds(hand, k, jsNine))
-            v -= 10000;
-        if (k <= jsMaxColor && rules.winPoints > 0 && stoeck[k] &&
-            needTeam <= f[k] * rules.valueOfSuitStoeck)
-            v += 1000000;
-
+        const double v = kindValue(c, k, entry[k]->mean());
         if (v > best) {
             best = v;
             result = k;

@@ -277,7 +277,8 @@ TEST(SidiBidDeathTest, Preconditions) {
     Auction a;
     a.deal(0, {EU, E6});
     a.round.sidiContract = 258;
-    EXPECT_DEATH(a.trumper.selectSidiTrump(0, a.round, a.rules), "round.sidiContract <= jsSidiMaxBid");
+    EXPECT_DEATH(a.trumper.selectSidiTrump(0, a.round, a.rules),
+                 "round.sidiContract <= jsSidiMaxBid");
 }
 
 } // namespace
