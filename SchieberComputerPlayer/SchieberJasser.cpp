@@ -19,9 +19,9 @@ constexpr uint8_t bitOf(jsPlayer seat) {
 
 } // namespace
 
-SchieberJasser::SchieberJasser(uint64_t seedBase, bool teamFlag, bool searching, bool explore)
-    : conventions(&defaultConventions), seedBase(seedBase), teamFlag(teamFlag),
-      searching(searching), explore(explore), trumper(teamFlag) {}
+SchieberJasser::SchieberJasser(uint64_t seedBase, bool fillTables, bool explore)
+    : conventions(&defaultConventions), seedBase(seedBase), explore(explore),
+      trumper(fillTables) {}
 
 SchieberJasser::~SchieberJasser() = default;
 
@@ -77,10 +77,6 @@ void SchieberJasser::newRound(const StrongRound* r, const SeatView* view) {
     othersSet = opponentsSet | partnerSet;
     ourGame = round->fFirstPlayer == me || round->fFirstPlayer == myPartner;
     for (jsColor c = 0; c < jsNumColors; ++c) isVoid[me][c] = 1;
-
-    const bool teamSide = !teamFlag && me % 2 == 0;
-    trumper.setTeamFlag(teamSide);
-    reject.setTeamFlag(teamSide);
 }
 
 void SchieberJasser::selectTrump(int& trump) {

@@ -51,7 +51,9 @@ struct JasserState {
 // conventions.
 class SchieberJasser : public SchJasser, private JasserState {
 public:
-    SchieberJasser(uint64_t seedBase, bool teamFlag, bool searching, bool explore);
+    // fillTables: the trump choice names the kind with the fewest samples (see Trumper); false
+    // for every seat that plays.
+    SchieberJasser(uint64_t seedBase, bool fillTables, bool explore);
     ~SchieberJasser() override;
     SchieberJasser(const SchieberJasser&) = delete;
     SchieberJasser& operator=(const SchieberJasser&) = delete;
@@ -170,8 +172,6 @@ private:
     const SeatView* local = nullptr;
     const Conventions* conventions;
     uint64_t seedBase;
-    bool teamFlag;
-    [[maybe_unused]] bool searching; // no effect on the play
     bool explore;
     bool tactics = true;
     Trumper trumper;

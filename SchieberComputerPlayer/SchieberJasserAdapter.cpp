@@ -63,7 +63,7 @@ bool isGusti(jsTrump t) {
 
 SchieberJasserAdapter::SchieberJasserAdapter()
     : SchieberPlayer(Player::kindComputer),
-      jasser(std::make_unique<SchieberJasser>(0, false, true, false)) {
+      jasser(std::make_unique<SchieberJasser>(0, false, false)) {
     local.game = &mGame;
 }
 

@@ -48,10 +48,6 @@ public:
     // The statistics entry of the hand (natural numbering) for trump kind 0..9.
     static const StoreEntry* getEntry(const CardList& hand, int kind, bool shifted);
 
-    // The brain's per-team flag, set at each new round; the choice does not read it.
-    void setTeamFlag(bool flag) { teamFlag = flag; }
-
 private:
     bool fillTables;
-    bool teamFlag = false;
 };
