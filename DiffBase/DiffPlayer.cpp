@@ -13,7 +13,7 @@ void DiffPlayer::handleSchieberMessage(const SchieberMessage* msg, int /*player*
     case notifyDiffNewGame: {
         const auto& m = as<SchieberMessageNotifyDiffNewGame>(*msg);
         diffRules rules = m.rules;
-        if (!jsIsPlayer(m.firstPlayer) || !rules.validate()) return;
+        if (!jsIsPlayer(m.firstPlayer) || !rules.validateAndNormalise()) return;
         if (!mGame.canInit(rules, m.firstPlayer)) return;
         mGame.init(rules, m.firstPlayer);
         mRoundBooked = false;
@@ -49,16 +49,6 @@ void DiffPlayer::handleSchieberMessage(const SchieberMessage* msg, int /*player*
         handleCall(m.player);
         return;
     }
-    case requestCard:
-        if (mayBeAskedForCard()) selectCard();
-        return;
-    case notifyCard: {
-        const auto& m = as<SchieberMessageNotifyCard>(*msg);
-        if (!canTakeCard(m.player, m.card)) return;
-        mGame.playCard(m.player, m.card);
-        handleCard(m.player, m.card);
-        return;
-    }
     case notifyEndTrick:
         if (!mGame.hasRound() || !mGame.canEndTrick()) return;
         mGame.endTrick();
@@ -73,11 +63,9 @@ void DiffPlayer::handleSchieberMessage(const SchieberMessage* msg, int /*player*
         handleEndRound();
         return;
     }
-    case notifyEndGame:
-        handleEndGame();
-        return;
     default:
-        // The kinds of the other games mean nothing here.
+        // The kinds every seat reads alike; the other games' kinds mean nothing here.
+        handleSharedMessage(*msg);
         return;
     }
 }
@@ -85,15 +73,22 @@ void DiffPlayer::handleSchieberMessage(const SchieberMessage* msg, int /*player*
 bool DiffPlayer::mayBeAskedForCall() const {
     if (!jsIsPlayer(mPlayer) || !mGame.hasRound()) return false;
     const diffRound& round = mGame.getRound();
+    // Calls are asked of every seat before the first card, whoever leads.
     return round.currentCard == 0 && round.trump != jsNoTrump &&
-           round.call[mPlayer] == diffNoCall && mGame.hands[mPlayer].getNumCards() > 0;
+           round.call[mPlayer] == diffNoCall &&
+           isToMove(mPlayer, mGame.hands[mPlayer].getNumCards());
 }
 
 bool DiffPlayer::mayBeAskedForCard() const {
     if (!jsIsPlayer(mPlayer) || !mGame.hasRound()) return false;
-    const diffRound& round = mGame.getRound();
-    return round.trump != jsNoTrump && mGame.getPlayer() == mPlayer &&
-           mGame.hands[mPlayer].getNumCards() > 0;
+    return mGame.getRound().trump != jsNoTrump &&
+           isToMove(mGame.getPlayer(), mGame.hands[mPlayer].getNumCards());
+}
+
+bool DiffPlayer::playCardIfFits(int player, int card) {
+    if (!canTakeCard(player, card)) return false;
+    mGame.playCard(player, card);
+    return true;
 }
 
 bool DiffPlayer::canTakeCard(int player, int card) const {
@@ -107,23 +102,11 @@ bool DiffPlayer::canTakeCard(int player, int card) const {
 }
 
 void DiffPlayer::selectCall() {
-    JASS_ASSERT(!"DiffPlayer::selectCall must be overridden by a seat that is asked");
+    unanswered("DiffPlayer::selectCall must be overridden by a seat that is asked");
 }
 
-void DiffPlayer::selectCard() {
-    JASS_ASSERT(!"DiffPlayer::selectCard must be overridden by a seat that is asked");
-}
-
-void DiffPlayer::send(const SchieberMessage& msg) {
-    JASS_ASSERT(mTable != nullptr);
-    mTable->handleSchieberMessage(&msg, mPlayer);
-}
 
 void DiffPlayer::submitCall(int call) {
     JASS_ASSERT(0 <= call && call <= jsPointsPerRound);
     send(SchieberMessageNotifyCall(mPlayer, call));
-}
-
-void DiffPlayer::submitCard(int card) {
-    send(SchieberMessageNotifyCard(mPlayer, card));
 }

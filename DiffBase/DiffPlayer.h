@@ -19,8 +19,6 @@ public:
 
     // Answers to the table with the own seat as sender; call must be 0..157.
     void submitCall(int call);
-    // An absolute card.
-    void submitCard(int card);
 
     const diffGame& getGame() const { return mGame; }
 
@@ -28,24 +26,20 @@ protected:
     // Hooks, called once the record is up to date; the base does nothing.
     virtual void handleNewGame() {}
     virtual void handleNewRound() {}
-    virtual void handleDeal(int /*seat*/) {}
     virtual void handleCall(int /*seat*/) {}
-    virtual void handleCard(int /*seat*/, int /*card*/) {}
     // Runs with the finished trick still current, before the next is opened.
     virtual void handleEndTrick() {}
     virtual void handleEndRound() {}
-    virtual void handleEndGame() {}
     // Requests; every concrete seat overrides them.
     virtual void selectCall();
-    virtual void selectCard();
 
     diffGame mGame;
 
 private:
-    void send(const SchieberMessage& msg);
     bool mayBeAskedForCall() const;
-    bool mayBeAskedForCard() const;
+    bool mayBeAskedForCard() const override;
     bool canTakeCard(int player, int card) const;
+    bool playCardIfFits(int player, int card) override;
 
     // The current round's end has been booked; a second end is ignored.
     bool mRoundBooked = false;

@@ -7,34 +7,14 @@
 #include "DiffMessage.h"
 #include "JassAssert.h"
 
-namespace {
-
-// A seat's answer that the intake drops is worth a line while debugging: a
-// game that waits for ever is never silent.
-void reportIgnored([[maybe_unused]] int sender, [[maybe_unused]] int type,
-                   [[maybe_unused]] const char* why) {
-#ifndef NDEBUG
-    if (jsIsPlayer(sender))
-        std::fprintf(stderr, "DiffTableManager: answer (type %d) of seat %d ignored: %s\n", type,
-                     sender, why);
-#endif
-}
-
-} // namespace
-
-DiffTableManager::DiffTableManager() {
-    fReplayGame.reset();
+DiffTableManager::DiffTableManager() : TableManager("DiffTableManager") {
     DiffTableManager::reset(true);
 }
 
 void DiffTableManager::reset(bool clearPlayers) {
     resetTable(clearPlayers);
-    state = waitingForStart;
-    fCard = -1;
     fPendingCalls = 0;
-    fReplay = false;
     fGlobal.firstPlayer = jsNoPlayer;
-    fCardPlayer = jsNoPlayer;
     fCaller = jsNoPlayer;
     // A call stored before the reset belongs to the old game.
     for (int p = 0; p < krNumPlayers; p++) {
@@ -42,10 +22,6 @@ void DiffTableManager::reset(bool clearPlayers) {
         fAsked[p] = false;
         fCall[p] = -1;
     }
-}
-
-void DiffTableManager::setPlayer(int seat, SchieberMessageHandler* handler, bool trust) {
-    bindPlayer(seat, handler, trust);
 }
 
 const diffView& DiffTableManager::getView(int seat) const {
@@ -57,12 +33,12 @@ void DiffTableManager::startGame(const diffRules& rules, int firstPlayer) {
     JASS_ASSERT(state == waitingForStart || state == waitingForRevanche);
     JASS_ASSERT(jsIsPlayer(firstPlayer));
     diffRules gameRules = rules;
-    const bool valid = gameRules.validate();
+    const bool valid = gameRules.validateAndNormalise();
     JASS_ASSERT(valid);
     state = waitingForStart;
-    fCard = -1;
+    nextCard = -1;
     fPendingCalls = 0;
-    fCardPlayer = fCaller = jsNoPlayer;
+    activePlayer = fCaller = jsNoPlayer;
     for (int p = 0; p < krNumPlayers; p++) {
         hasUnprocessedCall[p] = false;
         fAsked[p] = false;
@@ -73,9 +49,10 @@ void DiffTableManager::startGame(const diffRules& rules, int firstPlayer) {
 }
 
 const diffRound* DiffTableManager::replayRound(int index) const {
-    if (!fReplay || index < 0 || index >= fReplayGame.numRounds || index >= jsMaxRounds)
-        return nullptr;
-    return &fReplayGame.rounds[index];
+    if (!replaying) return nullptr;
+    const diffGame& record = replayRecord<diffGame>();
+    if (index < 0 || index >= record.numRounds || index >= jsMaxRounds) return nullptr;
+    return &record.rounds[index];
 }
 
 void DiffTableManager::shuffle() {
@@ -132,7 +109,7 @@ void DiffTableManager::startRound() {
         hand = CardList();
         for (int k = 0; k < jsNumHandCards; k++) addCard(hand, fDeck[jsNumHandCards * s + k]);
     }
-    if (fReplay) {
+    if (replaying) {
         CardList recorded[krNumPlayers];
         int recordedTrump = jsNoTrump;
         if (dealFromReplay(recorded, recordedTrump)) {
@@ -160,7 +137,7 @@ void DiffTableManager::startRound() {
         }
     }
 
-    fCardPlayer = jsNoPlayer;
+    activePlayer = jsNoPlayer;
     fPendingCalls = 0;
     for (int s = 0; s < krNumPlayers; s++) {
         fView[s].fLegal = fView[s].fHand;
@@ -181,15 +158,12 @@ void DiffTableManager::prepareCall(int seat) {
     fPendingCalls += 1;
     fAsked[seat] = true;
     state = waitingForCall;
-    if (fReplay) {
+    if (replaying) {
         const diffRound* rec = replayRound(fGlobal.fRoundCount - 1);
-        const char* why = nullptr;
-        if (rec != nullptr && rec->call[seat] != diffNoCall) {
-            if (takeCall(seat, rec->call[seat], why)) return;
-            stopReplay(why);
-        } else {
-            stopReplay(nullptr);
-        }
+        const bool recorded = rec != nullptr && rec->call[seat] != diffNoCall;
+        if (replayAnswer(recorded,
+                         [&](const char*& why) { return takeCall(seat, rec->call[seat], why); }))
+            return;
     }
     sendRequest(SchieberMessageRequestCall(), seat);
 }
@@ -217,7 +191,7 @@ void DiffTableManager::doCall(int seat) {
 
 void DiffTableManager::requestCard() {
     state = waitingForCard;
-    fCard = -1;
+    nextCard = -1;
     int seat;
     if (fGlobal.fNumPlayed == 0)
         seat = fGlobal.firstPlayer;
@@ -226,30 +200,29 @@ void DiffTableManager::requestCard() {
     else
         seat = (fGlobal.fLastPlayer + 1) % fGlobal.fRules.numPlayers;
     JASS_ASSERT(seat >= 0 && seat < krNumPlayers);
-    fCardPlayer = fCaller = seat;
+    activePlayer = fCaller = seat;
     computeLegal(fGlobal, fView[seat].fLegal, fView[seat].fHand);
-    if (fReplay) {
+    if (replaying) {
         const diffRound* rec = replayRound(fGlobal.fRoundCount - 1);
         const int t = fGlobal.fNumPlayed / krNumPlayers;
-        const char* why = nullptr;
-        if (rec != nullptr && rec->currentCard > fGlobal.fNumPlayed && t < rec->numTricks &&
-            t < jsNumTricksPerRound && rec->tricks[t].cards[seat] != jsNoCard) {
-            if (takeCard(seat, rec->tricks[t].cards[seat], why)) return;
-            stopReplay(why);
-        } else {
-            stopReplay(nullptr);
-        }
+        const bool recorded = rec != nullptr && rec->currentCard > fGlobal.fNumPlayed &&
+                              t < rec->numTricks && t < jsNumTricksPerRound &&
+                              rec->tricks[t].cards[seat] != jsNoCard;
+        if (replayAnswer(recorded, [&](const char*& why) {
+                return takeCard(seat, rec->tricks[t].cards[seat], why);
+            }))
+            return;
     }
     sendRequest(SchieberMessageRequestCard(), seat);
 }
 
 void DiffTableManager::doCard() {
-    const int p = fCardPlayer;
+    const int p = activePlayer;
     JASS_ASSERT(p >= 0);
-    const int c = fCard;
+    const int c = nextCard;
     JASS_ASSERT(containsCard(fView[p].fLegal, c));
-    fCardPlayer = jsNoPlayer;
-    fCard = -1;
+    activePlayer = jsNoPlayer;
+    nextCard = -1;
     CardList::removeCard(fView[p].fHand, c);
     fGlobal.playCard(p, c);
     if (!hasDmPlayer) return;
@@ -279,26 +252,15 @@ void DiffTableManager::endRound() {
     if (hasDmPlayer) notifyMessage(SchieberMessageNotifyDiffEndRound(calls, penalties));
 }
 
-void DiffTableManager::stopReplay([[maybe_unused]] const char* why) {
-#ifndef NDEBUG
-    if (why != nullptr && fReplay)
-        std::fprintf(stderr, "DiffTableManager: replay ends, recorded decision refused: %s\n", why);
-#endif
-    fReplay = false;
-}
-
 bool DiffTableManager::initReplayMode(const Game& game) {
     const diffGame* record = dynamic_cast<const diffGame*>(&game);
     if (record == nullptr || record->numRounds < 1 || record->numRounds > jsMaxRounds) return false;
     const diffRound& first = record->rounds[0];
     if (first.numTricks <= 0 || !jsIsPlayer(first.tricks[0].firstPlayer)) return false;
     diffRules rules = record->rules;
-    if (!rules.validate()) return false;
+    if (!rules.validateAndNormalise()) return false;
 
-    fReplayGame = *record;
-    fReplay = true;
-    state = waitingForStart;
-    fCard = -1;
+    beginReplay(*record);
     fPendingCalls = 0;
     for (bool& stored : hasUnprocessedCall) stored = false;
     startGame(rules, first.tricks[0].firstPlayer);
@@ -330,7 +292,7 @@ void DiffTableManager::processMessage() {
         requestCard();
         return;
     case waitingForCard:
-        if (fCard < 0) return;
+        if (nextCard < 0) return;
         doCard();
         if (fGlobal.fNumPlayed < jsNumCards) {
             requestCard();
@@ -341,7 +303,7 @@ void DiffTableManager::processMessage() {
             if (hasDmPlayer) notifyMessage(SchieberMessageNotifyEndGame());
             state = waitingForRevanche;
             fCaller = jsNoPlayer;
-            fReplay = false;
+            replaying = false;
             return;
         }
         fGlobal.firstPlayer = fGlobal.fRules.next[fGlobal.firstPlayer];
@@ -352,52 +314,31 @@ void DiffTableManager::processMessage() {
     }
 }
 
-void DiffTableManager::processMessages() {
-    if (state == waitingForStart || isFinished()) return;
-    JASS_ASSERT(state == waitingForCall || state == waitingForCard);
-    if (state == waitingForCard && fCard < 0) return;
-    if (state == waitingForCall && !hasStoredCall()) return;
-    processMessage();
+TableManagerState DiffTableManager::awaitingState(int type) const {
+    if (type == notifyCard) return waitingForCard;
+    return type == notifyCall ? waitingForCall : waitingForStart;
 }
 
-void DiffTableManager::handleSchieberMessage(const SchieberMessage* msg, int sender) {
-    if (msg == nullptr) return;
-    int player;
-    TableManagerState awaits;
-    switch (msg->type) {
-    case notifyCall:
-        player = as<SchieberMessageNotifyCall>(*msg).player;
-        awaits = waitingForCall;
-        break;
-    case notifyCard:
-        player = as<SchieberMessageNotifyCard>(*msg).player;
-        awaits = waitingForCard;
-        break;
-    default:
-        return; // not an answer
-    }
+int DiffTableManager::otherAnswerSeat(const SchieberMessage& msg) const {
+    if (msg.type == notifyCall) return as<SchieberMessageNotifyCall>(msg).player;
+    return TableManager::otherAnswerSeat(msg);
+}
 
-    if (const char* problem = senderProblem(player, sender)) {
-        reportIgnored(sender, msg->type, problem);
-        return;
-    }
-    const char* why = nullptr;
-    bool stored = false;
-    if (fReplay)
-        why = "a replay is running";
-    else if (state != awaits)
-        why = "no such answer is awaited";
-    else if (!jsIsPlayer(player))
-        why = "no such seat";
-    else if (msg->type == notifyCall)
-        stored = takeCall(player, as<SchieberMessageNotifyCall>(*msg).call, why);
-    else if (player != fCardPlayer)
-        why = "the seat was not asked";
-    else if (fCard >= 0)
-        why = "a card is already stored";
-    else
-        stored = takeCard(player, as<SchieberMessageNotifyCard>(*msg).card, why);
-    if (!stored) reportIgnored(sender, msg->type, why);
+bool DiffTableManager::askedForCall(int player) const {
+    return jsIsPlayer(player) && fPendingCalls > 0 && fAsked[player];
+}
+
+bool DiffTableManager::otherAnswerStored(int player) const {
+    if (state != waitingForCall) return false;
+    if (!jsIsPlayer(player)) return hasStoredCall();
+    return fCall[player] >= 0 || hasUnprocessedCall[player];
+}
+
+bool DiffTableManager::takeAnswer(const SchieberMessage& msg, int player, const char*& why,
+                                  const char*&) {
+    if (msg.type == notifyCall)
+        return takeCall(player, as<SchieberMessageNotifyCall>(msg).call, why);
+    return takeCard(player, as<SchieberMessageNotifyCard>(msg).card, why);
 }
 
 bool DiffTableManager::takeCall(int player, int call, const char*& why) {
@@ -424,6 +365,6 @@ bool DiffTableManager::takeCard(int player, jsCard card, const char*& why) {
         why = "card not legal";
         return false;
     }
-    fCard = n;
+    nextCard = n;
     return true;
 }

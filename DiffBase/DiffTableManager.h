@@ -19,29 +19,30 @@ public:
 
     DiffTableManager();
 
-    // The intake of answers: stored only when valid; nothing is executed here.
-    void handleSchieberMessage(const SchieberMessage* msg, int sender) override;
-    bool isFinished() const override { return state == waitingForRevanche; }
     // The game must be a diffGame with valid rules and a first round that
     // has a trick led by a seat; otherwise false and nothing changes.
     bool initReplayMode(const Game& game) override;
-    bool inReplayMode() const override { return fReplay; }
     void reset(bool clearPlayers) override;
-    void setPlayer(int seat, SchieberMessageHandler* handler, bool trusted) override;
     void processMessage() override;
-    void processMessages() override;
 
     // Sends the new-game notification, the first deal and the first call
-    // requests. The rules must pass diffRules::validate; all seats are set.
+    // requests. The rules must pass diffRules::validateAndNormalise; all seats are set.
     void startGame(const diffRules& rules, int firstPlayer);
 
-    TableManagerState getState() const { return state; }
     // The public account of the round in play.
     const diffState& getGlobal() const { return fGlobal; }
     // A seat's view: its hand, legal cards, the calls it knows and its last penalty.
     const diffView& getView(int seat) const;
-    // The seat asked for a card, -1 none.
-    int getCardPlayer() const { return fCardPlayer; }
+
+protected:
+    TableManagerState awaitingState(int type) const override;
+    int otherAnswerSeat(const SchieberMessage& msg) const override;
+    // The seats asked for a call this round while calls are awaited.
+    bool askedForCall(int player) const override;
+    // While calls are awaited: the seat's call (player -1: any call) is stored.
+    bool otherAnswerStored(int player) const override;
+    bool takeAnswer(const SchieberMessage& msg, int player, const char*& why,
+                    const char*& outcome) override;
 
 private:
     void startRound();
@@ -52,7 +53,6 @@ private:
     void requestCard();
     void doCard();
     void endRound();
-    void stopReplay(const char* why);
     // The recorded round of that index while replaying, none otherwise.
     const diffRound* replayRound(int index) const;
 
@@ -60,17 +60,12 @@ private:
     bool takeCard(int player, jsCard card, const char*& why);
     bool hasStoredCall() const;
 
-    TableManagerState state = waitingForStart;
     diffView fView[krNumPlayers];
     int64_t fCall[krNumPlayers] = {-1, -1, -1, -1};
     diffState fGlobal;
-    int fCardPlayer = jsNoPlayer;
     int fDeck[jsNumCards] = {};
     int fCaller = jsNoPlayer;
     int fPendingCalls = 0;
     bool hasUnprocessedCall[krNumPlayers] = {false, false, false, false};
     bool fAsked[krNumPlayers] = {false, false, false, false}; // asked for a call this round
-    int fCard = -1;                                           // normalised
-    bool fReplay = false;
-    diffGame fReplayGame;
 };

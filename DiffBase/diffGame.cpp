@@ -49,7 +49,7 @@ void diffGame::reset() {
 
 bool diffGame::canInit(const diffRules& r, jsPlayer firstPlayer) const {
     diffRules copy = r;
-    return jsIsPlayer(firstPlayer) && copy.validate();
+    return jsIsPlayer(firstPlayer) && copy.validateAndNormalise();
 }
 
 void diffGame::init(jsPlayer firstPlayer) {

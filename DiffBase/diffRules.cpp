@@ -23,7 +23,7 @@ void diffRules::setNumPlayers(int n) {
     }
 }
 
-bool diffRules::validate() {
+bool diffRules::validateAndNormalise() {
     if (numPlayers != jsNumPlayers) return false;
     if (!inRange(numRounds, 1, jsMaxRounds)) return false;
     if (!inRange(bonus, 0, maxBonus) || !inRange(bonusNullTrick, 0, maxBonus)) return false;
@@ -53,7 +53,7 @@ bool diffRules::read(TextFileReader& reader) {
     while (!reader.eof()) {
         reader.readToken(token);
         if (TextFileReader::tokenIs(token, "}")) {
-            if (!r.validate()) return false;
+            if (!r.validateAndNormalise()) return false;
             *this = r;
             return true;
         }

@@ -27,10 +27,10 @@ struct diffRules {
     // Rejects rules that cannot be played (numPlayers other than 4, a round
     // count outside 1..jsMaxRounds, bonuses outside 0..maxBonus) and derives the
     // seat order again. Every reader of rules from outside calls it.
-    bool validate();
+    bool validateAndNormalise();
 
     void write(TextFileWriter& writer, int indent) const;
     // The caller has read "Rules". Keys the block leaves out keep their values;
-    // a block whose rules fail validate() gives false and changes nothing.
+    // a block whose rules fail validateAndNormalise() gives false and changes nothing.
     bool read(TextFileReader& reader);
 };

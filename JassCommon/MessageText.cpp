@@ -196,7 +196,7 @@ public:
             !field("gameType", r.gameType) || !punct('}'))
             return false;
         // Sidi is not played online.
-        return !r.isSidi() && r.validate();
+        return !r.isSidi() && r.validateAndNormalise();
     }
     bool rules(diffRules& r) {
         r.init(jsNumPlayers);
@@ -205,7 +205,7 @@ public:
                list("nextPlayer", r.next, jsNumPlayers) && field("bonus", r.bonus) &&
                field("bonusNullTrick", r.bonusNullTrick) && flag("openCalls", r.openCalls) &&
                flag("callBonus", r.callBonus) && field("numRounds", r.numRounds) && punct('}') &&
-               r.validate();
+               r.validateAndNormalise();
     }
     bool rules(MoRules& r) {
         r.init();

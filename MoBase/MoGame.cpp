@@ -498,7 +498,7 @@ void MoGame::write(TextFileWriter& writer, int indent) const {
     writer.endBlock(indent);
 }
 
-bool MoGame::holdsTogether() const {
+bool MoGame::isConsistent() const {
     if (!inRange(numRounds, 0, rules.numRounds)) return false;
     if (numRounds == 0) {
         for (const jsHand& h : hands)
@@ -554,7 +554,7 @@ bool MoGame::read(TextFileReader& reader) {
     while (!reader.eof()) {
         reader.readToken(token);
         if (TextFileReader::tokenIs(token, "}")) {
-            ok = g.holdsTogether();
+            ok = g.isConsistent();
             break;
         }
         bool good = true;

@@ -116,7 +116,7 @@ private:
     // The current hands: the dealt hands less the cards in the tricks.
     void rebuildHands();
     // Counts, the round index, the tricks and the hands agree.
-    bool holdsTogether() const;
+    bool isConsistent() const;
 };
 
 // Every entry of `suits` is one that getSuits offers for the hand (trump -1),

@@ -21,13 +21,6 @@ void MoPlayer::handleSchieberMessage(const SchieberMessage* msg, int /*player*/)
         if (!mGame.startNewRound()) return;
         handleNewRound();
         return;
-    case notifyDeal: {
-        const auto& m = as<SchieberMessageNotifyDeal>(*msg);
-        if (!mGame.canSetHand(m.player, m.hand)) return;
-        mGame.setHand(m.player, m.hand);
-        handleDeal(m.player);
-        return;
-    }
     case notifyTrump: {
         const auto& m = as<SchieberMessageNotifyTrump>(*msg);
         if (!mGame.canSetTrump(m.trump)) return;
@@ -35,30 +28,11 @@ void MoPlayer::handleSchieberMessage(const SchieberMessage* msg, int /*player*/)
         handleTrump(m.player, m.trump);
         return;
     }
-    case requestCard:
-        if (mayBeAsked()) selectCard();
-        return;
-    case notifyCard: {
-        const auto& m = as<SchieberMessageNotifyCard>(*msg);
-        if (!mGame.canPlayCard(m.player, m.card)) return;
-        mGame.playCard(m.player, m.card);
-        handleCard(m.player, m.card);
-        return;
-    }
     case requestSuits: {
-        if (!mayBeAsked() || game.getNumCardsPlayed() >= jsNumPlayers) return;
+        if (!mayBeAskedForCard() || game.getNumCardsPlayed() >= jsNumPlayers) return;
         jsSuits suits;
         getSuits(game.hands[mPlayer], suits, jsNoTrump, game.rules);
         selectSuits(suits);
-        return;
-    }
-    case notifySuitValue: {
-        const auto& m = as<SchieberMessageNotifySuitValue>(*msg);
-        if (!game.hasRound() || !jsIsPlayer(m.player) || m.value < 0 ||
-            m.value > jsRules::maxSuitValue)
-            return;
-        mGame.getRound().suitValue[m.player] = m.value;
-        handleSuitValue(m.player);
         return;
     }
     case notifySuits: {
@@ -79,38 +53,40 @@ void MoPlayer::handleSchieberMessage(const SchieberMessage* msg, int /*player*/)
         mGame.endRound();
         handleEndRound();
         return;
-    case notifyEndGame:
-        handleEndGame();
-        return;
     default:
-        // The Schieber and Differenzler kinds mean nothing here.
+        // The kinds every seat reads alike; the other games' kinds mean nothing here.
+        handleSharedMessage(*msg);
         return;
     }
 }
 
-bool MoPlayer::mayBeAsked() const {
+int* MoPlayer::suitValueSlot(int player) {
+    if (!mGame.hasRound()) return nullptr;
+    return &mGame.getRound().suitValue[player];
+}
+
+bool MoPlayer::dealIfFits(int player, const jsHand& hand) {
+    if (!mGame.canSetHand(player, hand)) return false;
+    mGame.setHand(player, hand);
+    return true;
+}
+
+bool MoPlayer::playCardIfFits(int player, int card) {
+    if (!mGame.canPlayCard(player, card)) return false;
+    mGame.playCard(player, card);
+    return true;
+}
+
+bool MoPlayer::mayBeAskedForCard() const {
     const MoGame& game = mGame;
-    if (!jsIsPlayer(mPlayer) || game.getPlayer() != mPlayer) return false;
     if (game.getNumCardsPlayed() >= jsNumCards || game.getTrick().isComplete()) return false;
-    return game.hands[mPlayer].getNumCards() > 0;
+    return isToMove(game.getPlayer(), jsIsPlayer(mPlayer) ? game.hands[mPlayer].getNumCards() : 0);
 }
 
 void MoPlayer::selectSuits(const jsSuits& /*suits*/) {
-    JASS_ASSERT(!"MoPlayer::selectSuits must be overridden by a seat that is asked");
+    unanswered("MoPlayer::selectSuits must be overridden by a seat that is asked");
 }
 
-void MoPlayer::selectCard() {
-    JASS_ASSERT(!"MoPlayer::selectCard must be overridden by a seat that is asked");
-}
-
-void MoPlayer::send(const SchieberMessage& msg) {
-    JASS_ASSERT(mTable != nullptr);
-    mTable->handleSchieberMessage(&msg, mPlayer);
-}
-
-void MoPlayer::submitCard(int card) {
-    send(SchieberMessageNotifyCard(mPlayer, card));
-}
 
 void MoPlayer::submitSuits(const jsSuits& suits) {
     send(SchieberMessageNotifySuits(mPlayer, suits));

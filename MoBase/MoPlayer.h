@@ -15,8 +15,7 @@ class MoPlayer : public Player {
 public:
     void handleSchieberMessage(const SchieberMessage* msg, int player) override;
 
-    // Answers to the table with the own seat as sender.
-    void submitCard(int card);
+    // Answers a Weis to the table with the own seat as sender.
     void submitSuits(const jsSuits& suits);
 
     const MoGame& getGame() const { return mGame; }
@@ -27,23 +26,20 @@ protected:
     // Hooks, called once the record is up to date; the base does nothing.
     virtual void handleNewGame() {}
     virtual void handleNewRound() {}
-    virtual void handleDeal(int /*player*/) {}
     virtual void handleTrump(int /*player*/, int /*trump*/) {}
-    virtual void handleCard(int /*player*/, int /*card*/) {}
-    virtual void handleSuitValue(int /*player*/) {}
     virtual void handleSuits(int /*player*/) {}
     // Runs before the next trick is opened.
     virtual void handleEndTrick() {}
     virtual void handleEndRound() {}
-    virtual void handleEndGame() {}
     // Requests; a seat that can be asked must override them. suits: the Weis
     // the seat's hand offers (possibly none).
     virtual void selectSuits(const jsSuits& suits);
-    virtual void selectCard();
 
     MoGame mGame;
 
 private:
-    void send(const SchieberMessage& msg);
-    bool mayBeAsked() const;
+    bool mayBeAskedForCard() const override;
+    bool playCardIfFits(int player, int card) override;
+    bool dealIfFits(int player, const jsHand& hand) override;
+    int* suitValueSlot(int player) override;
 };

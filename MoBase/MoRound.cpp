@@ -152,7 +152,7 @@ namespace {
 
 // Values in range, dealt hands of 0 or 9 cards apart from each other, every
 // card played once and from its seat's dealt hand when that is known.
-bool holdsTogether(const MoRound& round) {
+bool isConsistent(const MoRound& round) {
     if (!inRange(round.trump, jsNoTrump, jsMaxColor)) return false;
     for (int w : round.trickWinner)
         if (!inRange(w, jsNoPlayer, jsMaxPlayer)) return false;
@@ -199,7 +199,7 @@ bool MoRound::read(TextFileReader& reader) {
     while (!reader.eof()) {
         reader.readToken(token);
         if (TextFileReader::tokenIs(token, "}")) {
-            ok = holdsTogether(*this);
+            ok = isConsistent(*this);
             break;
         }
         bool good = true;

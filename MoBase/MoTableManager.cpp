@@ -15,36 +15,17 @@ jsSuits awaitedSuits() {
     return s;
 }
 
-// A seat's answer that the intake drops is worth a line while debugging: a
-// game that waits for ever is never silent.
-void reportRefused([[maybe_unused]] int sender, [[maybe_unused]] int type,
-                   [[maybe_unused]] const char* outcome, [[maybe_unused]] const char* why) {
-#ifndef NDEBUG
-    if (jsIsPlayer(sender))
-        std::fprintf(stderr, "MoTableManager: answer (type %d) of seat %d %s: %s\n", type, sender,
-                     outcome, why);
-#endif
-}
-
 } // namespace
 
-MoTableManager::MoTableManager() {
+MoTableManager::MoTableManager() : TableManager("MoTableManager") {
     MoTableManager::reset(true);
 }
 
 void MoTableManager::reset(bool clearPlayers) {
     resetTable(clearPlayers);
-    state = waitingForStart;
-    activePlayer = jsNoPlayer;
-    nextCard = jsNoCard;
     for (jsSuits& s : announced) s.clear();
     bestSuitValue = 0;
     stoeckPlayer = jsNoPlayer;
-    replaying = false;
-}
-
-void MoTableManager::setPlayer(int seat, SchieberMessageHandler* handler, bool trust) {
-    bindPlayer(seat, handler, trust);
 }
 
 void MoTableManager::startGame(const MoRules& rules, int firstPlayer) {
@@ -61,15 +42,16 @@ void MoTableManager::startGame(const MoRules& rules, int firstPlayer) {
 
 const MoRound* MoTableManager::replayRound() const {
     if (!replaying) return nullptr;
+    const MoGame& record = replayRecord<MoGame>();
     const int n = mGame.numRounds;
-    if (n < 1 || n > replayGame.numRounds || n > jsMaxRounds) return nullptr;
-    return &replayGame.rounds[n - 1];
+    if (n < 1 || n > record.numRounds || n > jsMaxRounds) return nullptr;
+    return &record.rounds[n - 1];
 }
 
 bool MoTableManager::replayAhead() const {
     if (replayRound() == nullptr) return false;
-    return mGame.numRounds < replayGame.numRounds ||
-           replayGame.numCardsPlayed > mGame.numCardsPlayed;
+    const MoGame& record = replayRecord<MoGame>();
+    return mGame.numRounds < record.numRounds || record.numCardsPlayed > mGame.numCardsPlayed;
 }
 
 // The four recorded hands, when they share out the deck nine cards each.
@@ -177,14 +159,6 @@ void MoTableManager::requestCard() {
     sendRequest(SchieberMessageRequestCard(), activePlayer);
 }
 
-void MoTableManager::processMessages() {
-    if (state == waitingForStart || isFinished()) return;
-    JASS_ASSERT(state == waitingForSuits || state == waitingForCard);
-    if (state == waitingForSuits && awaitsSuits()) return;
-    if (state == waitingForCard && nextCard == jsNoCard) return;
-    processMessage();
-}
-
 void MoTableManager::processMessage() {
     switch (state) {
     case waitingForSuits:
@@ -279,26 +253,14 @@ void MoTableManager::doSuits() {
     notifyMessage(SchieberMessageNotifySuits(best, announced[best]));
 }
 
-void MoTableManager::stopReplay([[maybe_unused]] const char* why) {
-#ifndef NDEBUG
-    if (why != nullptr)
-        std::fprintf(stderr, "MoTableManager: replay ends, recorded decision refused: %s\n", why);
-#endif
-    replaying = false;
-}
-
 bool MoTableManager::initReplayMode(const Game& game) {
     const MoGame* record = dynamic_cast<const MoGame*>(&game);
     if (record == nullptr || record->numRounds < 1 || record->numRounds > jsMaxRounds) return false;
     const jsPlayer first = record->rounds[0].getFirstPlayer();
     if (!jsIsPlayer(first) || !record->rules.validate()) return false;
 
-    replayGame = *record;
-    replaying = true;
-    state = waitingForStart;
-    activePlayer = jsNoPlayer;
-    nextCard = jsNoCard;
-    startGame(replayGame.rules, first);
+    beginReplay(*record);
+    startGame(record->rules, first);
     return true;
 }
 
@@ -337,56 +299,32 @@ bool MoTableManager::checkSuits(const jsSuits& suits, const char*& why) const {
     return true;
 }
 
-void MoTableManager::handleSchieberMessage(const SchieberMessage* msg, int sender) {
-    if (msg == nullptr) return;
-    int player;
-    TableManagerState awaits;
-    switch (msg->type) {
-    case notifyCard:
-        player = as<SchieberMessageNotifyCard>(*msg).player;
-        awaits = waitingForCard;
-        break;
-    case notifySuits:
-        player = as<SchieberMessageNotifySuits>(*msg).player;
-        awaits = waitingForSuits;
-        break;
-    default:
-        return; // not an answer
-    }
+TableManagerState MoTableManager::awaitingState(int type) const {
+    if (type == notifyCard) return waitingForCard;
+    return type == notifySuits ? waitingForSuits : waitingForStart;
+}
 
-    if (const char* problem = senderProblem(player, sender)) {
-        reportRefused(sender, msg->type, "ignored", problem);
-        return;
-    }
-    const char* why = nullptr;
-    if (replaying)
-        return; // the seats answer the replay's requests too; nothing is wrong
-    else if (state != awaits)
-        why = "no such answer is awaited";
-    else if (!jsIsPlayer(activePlayer) || player != activePlayer)
-        why = "the seat was not asked";
-    else if (awaits == waitingForCard) {
-        const jsCard card = as<SchieberMessageNotifyCard>(*msg).card;
-        if (nextCard != jsNoCard) {
-            why = "an answer is already stored";
-        } else if (checkCard(card, why)) {
+bool MoTableManager::otherAnswerStored(int) const {
+    return state == waitingForSuits && !awaitsSuits();
+}
+
+bool MoTableManager::takeAnswer(const SchieberMessage& msg, int player, const char*& why,
+                                const char*& outcome) {
+    if (msg.type == notifyCard) {
+        const jsCard card = as<SchieberMessageNotifyCard>(msg).card;
+        if (checkCard(card, why)) {
             nextCard = card;
-            return;
-        } else {
-            std::printf("Error: Player %d plays illegal card %d\n", player, card);
+            return true;
         }
-    } else if (!awaitsSuits()) {
-        why = "an answer is already stored";
-    } else {
-        // A Weis answer that fails the checks counts as none.
-        const jsSuits& suits = as<SchieberMessageNotifySuits>(*msg).suits;
-        if (checkSuits(suits, why)) {
-            announced[activePlayer] = suits;
-            return;
-        }
-        announced[activePlayer].clear();
-        reportRefused(sender, msg->type, "counted as no Weis", why);
-        return;
+        std::printf("Error: Player %d plays illegal card %d\n", player, card);
+        return false;
     }
-    reportRefused(sender, msg->type, "ignored", why);
+    const jsSuits& suits = as<SchieberMessageNotifySuits>(msg).suits;
+    if (checkSuits(suits, why)) {
+        announced[activePlayer] = suits;
+        return true;
+    }
+    announced[activePlayer].clear();
+    outcome = "counted as no Weis";
+    return false;
 }

@@ -17,26 +17,26 @@ class MoTableManager : public TableManager {
 public:
     MoTableManager();
 
-    // The intake of answers: stored only when valid; nothing is executed here.
-    void handleSchieberMessage(const SchieberMessage* msg, int sender) override;
-    bool isFinished() const override { return state == waitingForRevanche; }
     // The game must be a MoGame with a round whose first trick has a leader
     // and rules that pass validation; otherwise false and nothing changes.
     bool initReplayMode(const Game& game) override;
-    bool inReplayMode() const override { return replaying; }
     void reset(bool clearPlayers) override;
-    void setPlayer(int seat, SchieberMessageHandler* handler, bool trusted) override;
     void processMessage() override;
-    void processMessages() override;
 
     // Sends the new-game notification, deals and sends the first request. The
     // rules must pass MoRules::validate.
     void startGame(const MoRules& rules, int firstPlayer);
 
     const MoGame& getGame() const { return mGame; }
-    TableManagerState getState() const { return state; }
-    // The seat asked for the awaited decision, -1 none.
-    jsPlayer getActivePlayer() const { return activePlayer; }
+
+protected:
+    TableManagerState awaitingState(int type) const override;
+    bool otherAnswerStored(int player) const override;
+    // A Weis answer that fails the checks counts as none.
+    bool takeAnswer(const SchieberMessage& msg, int player, const char*& why,
+                    const char*& outcome) override;
+    // The seats follow a replay through its requests.
+    bool asksWhileReplaying() const override { return true; }
 
 private:
     void startNewRound();
@@ -55,19 +55,12 @@ private:
     // The replay record's round of the current round, none when it has none.
     const MoRound* replayRound() const;
     bool replayAhead() const;
-    void stopReplay(const char* why);
 
     bool awaitsSuits() const { return announced[activePlayer].numSuits < 0; }
 
     MoGame mGame;
-    TableManagerState state = waitingForStart;
-    jsPlayer activePlayer = jsNoPlayer;
-    jsCard nextCard = jsNoCard;
     // By seat: the Weis answer of the first trick; -1 entries while awaited.
     jsSuits announced[jsNumPlayers];
     int bestSuitValue = 0;
     jsPlayer stoeckPlayer = jsNoPlayer;
-
-    bool replaying = false;
-    MoGame replayGame;
 };

@@ -25,7 +25,7 @@ void SchieberPlayer::handleSchieberMessage(const SchieberMessage* msg, int playe
     case notifyNewGame: {
         const auto& m = as<SchieberMessageNotifyNewGame>(*msg);
         jsRules rules = m.rules;
-        if (!jsIsPlayer(m.firstPlayer) || !rules.validate()) return;
+        if (!jsIsPlayer(m.firstPlayer) || !rules.validateAndNormalise()) return;
         mGame.newGame(m.firstPlayer);
         mGame.rules = rules;
         handleNewGame();
@@ -37,13 +37,6 @@ void SchieberPlayer::handleSchieberMessage(const SchieberMessage* msg, int playe
         if (played > 0 && played < jsNumCards) return;
         if (!mGame.canStartNewRound() || !mGame.startNewRound()) return;
         handleNewRound();
-        return;
-    }
-    case notifyDeal: {
-        const auto& m = as<SchieberMessageNotifyDeal>(*msg);
-        if (!mGame.canDeal(m.player, m.hand)) return;
-        mGame.deal(m.player, m.hand);
-        handleDeal(m.player);
         return;
     }
     case requestTrump: {
@@ -62,31 +55,12 @@ void SchieberPlayer::handleSchieberMessage(const SchieberMessage* msg, int playe
         handleShift();
         return;
     }
-    case requestCard:
-        if (mayBeAskedForCard()) selectCard();
-        return;
-    case notifyCard: {
-        const auto& m = as<SchieberMessageNotifyCard>(*msg);
-        if (!canTakeCard(m.player, m.card)) return;
-        mGame.playCard(m.player, m.card);
-        handleCard(m.player, m.card);
-        return;
-    }
     case requestSuits: {
         const jsRound& round = game.getRound();
         if (!mayBeAskedForCard() || round.numTricks != 1) return;
         jsSuits suits;
         getSuits(round.Hands[mPlayer], suits, round.trump, game.rules);
         selectSuits(suits);
-        return;
-    }
-    case notifySuitValue: {
-        const auto& m = as<SchieberMessageNotifySuitValue>(*msg);
-        if (!game.hasRound() || !jsIsPlayer(m.player) || m.value < 0 ||
-            m.value > jsRules::maxSuitValue)
-            return;
-        mGame.getRound().suitCalls[m.player] = m.value;
-        handleSuitValue(m.player);
         return;
     }
     case notifySuits: {
@@ -114,11 +88,9 @@ void SchieberPlayer::handleSchieberMessage(const SchieberMessage* msg, int playe
         handleWin(team);
         return;
     }
-    case notifyEndGame:
-        handleEndGame();
-        return;
     default:
-        // The Differenzler and Molotow kinds mean nothing here.
+        // The kinds every seat reads alike; the other games' kinds mean nothing here.
+        handleSharedMessage(*msg);
         return;
     }
 }
@@ -143,29 +115,39 @@ bool SchieberPlayer::canTakeCard(int player, int card) const {
     return legal.containsCard(card);
 }
 
+int* SchieberPlayer::suitValueSlot(int player) {
+    if (!mGame.hasRound()) return nullptr;
+    return &mGame.getRound().suitCalls[player];
+}
+
+bool SchieberPlayer::dealIfFits(int player, const jsHand& hand) {
+    if (!mGame.canDeal(player, hand)) return false;
+    mGame.deal(player, hand);
+    return true;
+}
+
+bool SchieberPlayer::playCardIfFits(int player, int card) {
+    if (!canTakeCard(player, card)) return false;
+    mGame.playCard(player, card);
+    return true;
+}
+
 bool SchieberPlayer::mayBeAskedForCard() const {
-    if (!mGame.hasRound() || mGame.getPlayer() != mPlayer) return false;
+    if (!mGame.hasRound()) return false;
     const jsRound& round = mGame.getRound();
-    if (round.trump == jsNoTrump || round.Hands[mPlayer].getNumCards() == 0) return false;
+    if (round.trump == jsNoTrump) return false;
+    if (!isToMove(mGame.getPlayer(), round.Hands[mPlayer].getNumCards())) return false;
     return !mGame.rules.isCoiffeur() || round.coiffeurVariant >= 0;
 }
 
 void SchieberPlayer::selectTrump() {
-    JASS_ASSERT(!"SchieberPlayer::selectTrump must be overridden by a seat that is asked");
+    unanswered("SchieberPlayer::selectTrump must be overridden by a seat that is asked");
 }
 
 void SchieberPlayer::selectSuits(const jsSuits& /*suits*/) {
-    JASS_ASSERT(!"SchieberPlayer::selectSuits must be overridden by a seat that is asked");
+    unanswered("SchieberPlayer::selectSuits must be overridden by a seat that is asked");
 }
 
-void SchieberPlayer::selectCard() {
-    JASS_ASSERT(!"SchieberPlayer::selectCard must be overridden by a seat that is asked");
-}
-
-void SchieberPlayer::send(const SchieberMessage& msg) {
-    JASS_ASSERT(mTable != nullptr);
-    mTable->handleSchieberMessage(&msg, mPlayer);
-}
 
 void SchieberPlayer::submitTrump(int trump, int variant, int points) {
     JASS_ASSERT(inRange(trump, jsMinTrump, jsMaxTrumpPlus) || points > jsSidiMaxBid);
@@ -178,8 +160,4 @@ void SchieberPlayer::submitShift() {
 
 void SchieberPlayer::submitSuits(const jsSuits& suits) {
     send(SchieberMessageNotifySuits(mPlayer, suits));
-}
-
-void SchieberPlayer::submitCard(int card) {
-    send(SchieberMessageNotifyCard(mPlayer, card));
 }

@@ -24,34 +24,30 @@ public:
     void submitTrump(int trump, int variant, int points);
     void submitShift();
     void submitSuits(const jsSuits& suits);
-    void submitCard(int card);
 
 protected:
     // Hooks, called once the record is up to date; the base does nothing.
     virtual void handleNewGame() {}
     virtual void handleNewRound() {}
-    virtual void handleDeal(int /*player*/) {}
     virtual void handleTrump() {}
     virtual void handleShift() {}
-    virtual void handleCard(int /*player*/, int /*card*/) {}
-    virtual void handleSuitValue(int /*player*/) {}
     virtual void handleSuits(int /*player*/, const jsSuits& /*suits*/) {}
     // Runs before the next trick is opened.
     virtual void handleEndTrick() {}
     virtual void handleEndRound(int /*matchTeam*/) {}
     virtual void handleWin(int /*team*/) {}
-    virtual void handleEndGame() {}
     // Requests; a seat that can be asked must override them.
     virtual void selectTrump();
     // suits: the Weis the seat could show.
     virtual void selectSuits(const jsSuits& suits);
-    virtual void selectCard();
 
     jsGame mGame;
 
 private:
-    void send(const SchieberMessage& msg);
     bool applyNotifyTrump(const SchieberMessage& msg);
     bool canTakeCard(int player, int card) const;
-    bool mayBeAskedForCard() const;
+    bool mayBeAskedForCard() const override;
+    bool playCardIfFits(int player, int card) override;
+    bool dealIfFits(int player, const jsHand& hand) override;
+    int* suitValueSlot(int player) override;
 };

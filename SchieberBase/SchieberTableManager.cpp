@@ -28,30 +28,17 @@ jsHand toHand(const CardList& list) {
     return hand;
 }
 
-// A seat's answer that the intake drops is worth a line while debugging: a
-// game that waits for ever is never silent.
-void reportIgnored([[maybe_unused]] int sender, [[maybe_unused]] int type,
-                   [[maybe_unused]] const char* why) {
-#ifndef NDEBUG
-    if (jsIsPlayer(sender))
-        std::fprintf(stderr, "SchieberTableManager: answer (type %d) of seat %d ignored: %s\n",
-                     type, sender, why);
-#endif
-}
-
 } // namespace
 
-SchieberTableManager::SchieberTableManager() {
+SchieberTableManager::SchieberTableManager() : TableManager("SchieberTableManager") {
     SchieberTableManager::reset(true);
 }
 
 void SchieberTableManager::reset(bool clearPlayers) {
     resetTable(clearPlayers);
     gameFirstPlayer = jsNoPlayer;
-    activePlayer = jsNoPlayer;
-    state = waitingForStart;
     nextTrump = noAnswer;
-    nextVariant = nextPoints = nextCard = -1;
+    nextVariant = nextPoints = -1;
     clearNextSuits();
     model = StrongRound();
     model.coiffeurPlayed = mGame.coiffeurPlayed;
@@ -61,11 +48,6 @@ void SchieberTableManager::reset(bool clearPlayers) {
     stoeckCredited = false;
     bestSuitValue[0] = bestSuitValue[1] = 0;
     winNotified = false;
-    replaying = false;
-}
-
-void SchieberTableManager::setPlayer(int seat, SchieberMessageHandler* handler, bool trust) {
-    bindPlayer(seat, handler, trust);
 }
 
 void SchieberTableManager::startGame(const jsRules& gameRules, int firstPlayer) {
@@ -73,7 +55,7 @@ void SchieberTableManager::startGame(const jsRules& gameRules, int firstPlayer) 
     JASS_ASSERT(jsIsPlayer(firstPlayer));
     gameFirstPlayer = firstPlayer;
     rules = gameRules;
-    const bool valid = rules.validate();
+    const bool valid = rules.validateAndNormalise();
     JASS_ASSERT(valid);
     nextTrump = noAnswer;
     nextVariant = nextPoints = nextCard = -1;
@@ -96,8 +78,9 @@ void SchieberTableManager::doNewJass() {
 const jsRound* SchieberTableManager::replayRound() const {
     if (!replaying) return nullptr;
     const int r = model.numRound - 1;
-    if (r < 0 || r >= replayGame.numRounds) return nullptr;
-    return &replayGame.rounds[r];
+    const jsGame& record = replayRecord<jsGame>();
+    if (r < 0 || r >= record.numRounds) return nullptr;
+    return &record.rounds[r];
 }
 
 // The four recorded hands, when they deal the whole deck nine cards each.
@@ -146,8 +129,8 @@ void SchieberTableManager::newRound(jsPlayer first) {
         SeatRecord& s = seats[p];
         s.seat = p;
         s.dealt = dealt[p];
-        s.hand = dealt[p];
-        s.legal = CardList();
+        s.hand = toCardSet(dealt[p]);
+        s.legal = 0;
         s.suits = StrongSuits();
     }
     findSuits();
@@ -229,7 +212,7 @@ bool SchieberTableManager::replayTrump() {
 void SchieberTableManager::translateHands() {
     for (SeatRecord& s : seats) {
         CardList::translate(s.dealt, model.fTrump);
-        CardList::translate(s.hand, model.fTrump);
+        s.hand = translateSet(s.hand, model.fTrump);
     }
 }
 
@@ -319,20 +302,18 @@ void SchieberTableManager::requestSuitOrCard() {
 void SchieberTableManager::requestCard() {
     state = waitingForCard;
     SeatRecord& s = seats[activePlayer];
-    model.legalCards(s.hand, s.legal);
-    JASS_ASSERT(s.legal.num > 0);
+    s.legal = model.legalSet(s.hand);
+    JASS_ASSERT(s.legal != 0);
     nextCard = -1;
     if (replaying) {
         const jsRound* rec = replayRound();
         const int t = model.fNumPlayed / jsNumPlayers;
-        const char* why = nullptr;
-        if (rec != nullptr && t < rec->numTricks && t < jsNumTricksPerRound &&
-            rec->tricks[t].cards[activePlayer] != jsNoCard) {
-            if (takeCard(rec->tricks[t].cards[activePlayer], why)) return;
-            stopReplay(why);
-        } else {
-            stopReplay(nullptr);
-        }
+        const bool recorded = rec != nullptr && t < rec->numTricks && t < jsNumTricksPerRound &&
+                              rec->tricks[t].cards[activePlayer] != jsNoCard;
+        if (replayAnswer(recorded, [&](const char*& why) {
+                return takeCard(rec->tricks[t].cards[activePlayer], why);
+            }))
+            return;
     }
     sendRequest(SchieberMessageRequestCard(), activePlayer);
 }
@@ -366,8 +347,8 @@ void SchieberTableManager::forceCard(int card) {
     JASS_ASSERT(jsIsCard(card));
     const jsPlayer seat = activePlayer;
     SeatRecord& s = seats[seat];
-    JASS_ASSERT(containsCard(s.legal, card));
-    CardList::removeCard(s.hand, card);
+    JASS_ASSERT((s.legal & cardBit(card)) != 0);
+    s.hand &= ~cardBit(card);
 
     // Trump Ober (4) and King (5) of the holder: the Stöck by play.
     if (seat == stoeckPlayer && (card == 4 || card == 5)) {
@@ -399,7 +380,7 @@ void SchieberTableManager::forceCard(int card) {
         model.renumberSlalom();
         for (SeatRecord& r : seats) {
             CardList::reverse(r.dealt);
-            CardList::reverse(r.hand);
+            r.hand = reverseSet(r.hand);
         }
     }
     activePlayer = jsNoPlayer;
@@ -452,28 +433,16 @@ void SchieberTableManager::endGame(bool burnDraws) {
     for (int64_t i = 0; i < 35 * n; i++) mRandom.random(32);
 }
 
-void SchieberTableManager::stopReplay([[maybe_unused]] const char* why) {
-#ifndef NDEBUG
-    if (why != nullptr)
-        std::fprintf(stderr, "SchieberTableManager: replay ends, recorded decision refused: %s\n",
-                     why);
-#endif
-    replaying = false;
-}
-
 bool SchieberTableManager::initReplayMode(const Game& game) {
     const jsGame* record = dynamic_cast<const jsGame*>(&game);
     if (record == nullptr || !inRange(record->numRounds, 1, jsMaxRounds)) return false;
     const jsRound& first = record->rounds[0];
     if (first.numTricks <= 0 || !jsIsPlayer(first.coiffeurFirstPlayer)) return false;
     jsRules recordRules = record->rules;
-    if (!recordRules.validate()) return false;
+    if (!recordRules.validateAndNormalise()) return false;
 
-    replayGame = *record;
-    replaying = true;
-    nextPoints = nextCard = -1;
-    state = waitingForStart;
-    activePlayer = jsNoPlayer;
+    beginReplay(*record);
+    nextPoints = -1;
     nextTrump = noAnswer;
     nextVariant = -1;
     clearNextSuits();
@@ -497,63 +466,39 @@ void SchieberTableManager::processMessage() {
     }
 }
 
-void SchieberTableManager::processMessages() {
-    if (state == waitingForStart || isFinished()) return;
-    processMessage();
+TableManagerState SchieberTableManager::awaitingState(int type) const {
+    switch (type) {
+    case notifyTrump:
+    case notifyShift:
+        return waitingForTrump;
+    case notifyCard:
+        return waitingForCard;
+    case notifySuits:
+        return waitingForSuits;
+    default:
+        return waitingForStart;
+    }
 }
 
-void SchieberTableManager::handleSchieberMessage(const SchieberMessage* msg, int sender) {
-    if (msg == nullptr) return;
-    int player;
-    TableManagerState awaits;
-    switch (msg->type) {
-    case notifyTrump:
-        player = as<SchieberMessageNotifyTrump>(*msg).player;
-        awaits = waitingForTrump;
-        break;
-    case notifyShift:
-        player = as<SchieberMessageNotifyShift>(*msg).player;
-        awaits = waitingForTrump;
-        break;
-    case notifyCard:
-        player = as<SchieberMessageNotifyCard>(*msg).player;
-        awaits = waitingForCard;
-        break;
-    case notifySuits:
-        player = as<SchieberMessageNotifySuits>(*msg).player;
-        awaits = waitingForSuits;
-        break;
-    default:
-        return; // not an answer
-    }
+bool SchieberTableManager::otherAnswerStored(int) const {
+    if (state == waitingForTrump) return nextTrump != noAnswer;
+    return state == waitingForSuits && hasNextSuits();
+}
 
-    if (const char* problem = senderProblem(player, sender)) {
-        reportIgnored(sender, msg->type, problem);
-        return;
+bool SchieberTableManager::takeAnswer(const SchieberMessage& msg, int, const char*& why,
+                                      const char*&) {
+    switch (msg.type) {
+    case notifyCard:
+        return takeCard(as<SchieberMessageNotifyCard>(msg).card, why);
+    case notifyTrump: {
+        const auto& m = as<SchieberMessageNotifyTrump>(msg);
+        return takeTrump(m.trump, m.variant, m.points, why);
     }
-    const char* why = nullptr;
-    bool stored = false;
-    if (replaying)
-        why = "a replay is running";
-    else if (!jsIsPlayer(activePlayer) || player != activePlayer)
-        why = "the seat was not asked";
-    else if (state != awaits)
-        why = "no such answer is awaited";
-    else if ((awaits == waitingForTrump && nextTrump != noAnswer) ||
-             (awaits == waitingForSuits && hasNextSuits()) ||
-             (awaits == waitingForCard && nextCard >= 0))
-        why = "an answer is already stored";
-    else if (msg->type == notifyTrump) {
-        const auto& m = as<SchieberMessageNotifyTrump>(*msg);
-        stored = takeTrump(m.trump, m.variant, m.points, why);
-    } else if (msg->type == notifyShift) {
-        stored = takeShift(why);
-    } else if (msg->type == notifyCard) {
-        stored = takeCard(as<SchieberMessageNotifyCard>(*msg).card, why);
-    } else {
-        stored = takeSuits(as<SchieberMessageNotifySuits>(*msg).suits, why);
+    case notifyShift:
+        return takeShift(why);
+    default:
+        return takeSuits(as<SchieberMessageNotifySuits>(msg).suits, why);
     }
-    if (!stored) reportIgnored(sender, msg->type, why);
 }
 
 bool SchieberTableManager::takeTrump(int trump, int variant, int points, const char*& why) {
@@ -627,7 +572,7 @@ bool SchieberTableManager::takeCard(jsCard card, const char*& why) {
         return false;
     }
     const int number = model.translateIn(card);
-    if (!containsCard(seats[activePlayer].legal, number)) {
+    if ((seats[activePlayer].legal & cardBit(number)) == 0) {
         why = "card not legal";
         return false;
     }

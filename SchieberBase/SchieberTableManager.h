@@ -17,34 +17,32 @@ class SchieberTableManager : public TableManager {
 public:
     SchieberTableManager();
 
-    // The intake of answers: stored only when valid; nothing is executed here.
-    void handleSchieberMessage(const SchieberMessage* msg, int sender) override;
-    bool isFinished() const override { return state == waitingForRevanche; }
     // The game must be a jsGame with a first round that has a trick and rules
     // that pass validation; otherwise false and nothing changes.
     bool initReplayMode(const Game& game) override;
-    bool inReplayMode() const override { return replaying; }
     void reset(bool clearPlayers) override;
-    void setPlayer(int seat, SchieberMessageHandler* handler, bool trusted) override;
     void processMessage() override;
-    void processMessages() override;
 
     // Sends the new-game notification, deals and sends the first request. The
-    // rules must pass jsRules::validate.
+    // rules must pass jsRules::validateAndNormalise.
     void startGame(const jsRules& rules, int firstPlayer);
 
     // The round-state model, the authority on tricks, points and the winner.
     const StrongRound& getRound() const { return model; }
-    TableManagerState getState() const { return state; }
-    // The seat asked for the awaited decision, -1 none.
-    jsPlayer getActivePlayer() const { return activePlayer; }
+
+protected:
+    TableManagerState awaitingState(int type) const override;
+    bool otherAnswerStored(int player) const override;
+    bool takeAnswer(const SchieberMessage& msg, int player, const char*& why,
+                    const char*& outcome) override;
 
 private:
     struct SeatRecord {
         jsPlayer seat = jsNoPlayer;
         CardList dealt;
-        CardList hand;
-        CardList legal;
+        // The cards held and, while a card is awaited, those it may play.
+        CardSet hand = 0;
+        CardSet legal = 0;
         // First the Weis the seat could show, after its answer what it showed.
         StrongSuits suits;
     };
@@ -65,7 +63,6 @@ private:
     void endGame(bool burnDraws);
     void notifyWinIfDecided();
     void translateHands();
-    void stopReplay(const char* why);
 
     // The checks of an answer; each stores it when valid.
     bool takeTrump(int trump, int variant, int points, const char*& why);
@@ -93,14 +90,12 @@ private:
 
     jsRules rules;
     jsPlayer gameFirstPlayer = jsNoPlayer;
-    TableManagerState state = waitingForStart;
-    jsPlayer activePlayer = jsNoPlayer;
 
-    // The stored answer: nextTrump -2 none, -1 a shift or a pass or double.
+    // The stored answer beside the card (trump-relative): nextTrump -2 none,
+    // -1 a shift or a pass or double.
     int nextTrump = -2;
     int nextVariant = -1;
     int nextPoints = -1;
-    int nextCard = -1;     // trump-relative
     StrongSuits nextSuits; // numSuits -1: none
 
     // The Coiffeur marks, the current Sidi auction and the shown Weis; the
@@ -116,6 +111,4 @@ private:
     int bestSuitValue[jsNumTeams] = {0, 0};
 
     bool winNotified = false;
-    bool replaying = false;
-    jsGame replayGame;
 };

@@ -575,7 +575,7 @@ bool jsGame::read(TextFileReader& reader) {
             break;
         }
         if (TextFileReader::tokenIs(token, "Rules")) {
-            if (!rules.read(reader) || !rules.validate()) break;
+            if (!rules.read(reader) || !rules.validateAndNormalise()) break;
         } else if (TextFileReader::tokenIs(token, "Round")) {
             if (numRounds >= jsMaxRounds) break;
             jsRound& round = rounds[numRounds];
@@ -594,7 +594,7 @@ bool jsGame::read(TextFileReader& reader) {
             readIntsOrKeep(reader, made[1], jsMaxCoiffeurVariants);
         }
     }
-    ok = ok && roundsFitRules();
+    ok = ok && isConsistent();
     if (!ok) {
         clear();
         return false;
@@ -612,7 +612,7 @@ bool jsGame::read(TextFileReader& reader) {
     return true;
 }
 
-bool jsGame::roundsFitRules() const {
+bool jsGame::isConsistent() const {
     const int variants = rules.isCoiffeur() ? coiffeurVariants() : 0;
     for (int i = 0; i < numRounds; i++) {
         const jsRound& round = rounds[i];

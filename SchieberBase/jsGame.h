@@ -83,5 +83,6 @@ public:
     virtual bool read(TextFileReader& reader);
 
 private:
-    bool roundsFitRules() const;
+    // Every round but the last fully dealt, Coiffeur variants within the rules.
+    bool isConsistent() const;
 };

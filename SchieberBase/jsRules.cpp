@@ -79,7 +79,7 @@ int jsRules::maxWinPoints() const {
     return points > INT_MAX ? INT_MAX : int(points);
 }
 
-bool jsRules::validate() {
+bool jsRules::validateAndNormalise() {
     if (!inRange(gameType, jsGameTypeSchieber, jsGameTypeSchieberVariant)) return false;
     bool anyFactor = false;
     for (int f : trumpFactor) {

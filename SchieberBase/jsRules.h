@@ -45,7 +45,7 @@ struct jsRules : SuitRules {
 
     // Rejects rules that cannot be played and normalises what the game type
     // ignores. Every reader of rules from outside calls it.
-    bool validate();
+    bool validateAndNormalise();
     // Largest winPoints that keeps a game within jsMaxRounds; with the bonus
     // bounded it stays far below INT_MAX.
     int maxWinPoints() const;

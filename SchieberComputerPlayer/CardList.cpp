@@ -78,6 +78,30 @@ void CardList::translate(CardList& list, jsTrump trump) {
     }
 }
 
+CardSet toCardSet(const CardList& list) {
+    JASS_ASSERT(list.num >= 0 && list.num <= jsNumHandCards);
+    CardSet set = 0;
+    for (int i = 0; i < list.num; ++i) {
+        JASS_ASSERT(jsIsCard(list.cards[i]));
+        set |= cardBit(list.cards[i]);
+    }
+    return set;
+}
+
+CardSet translateSet(CardSet set, jsTrump trump) {
+    JASS_ASSERT(isTrumpKind(trump));
+    const int* to = kNumbering.to[trump];
+    CardSet out = 0;
+    for (; set != 0; set &= set - 1) out |= cardBit(to[__builtin_ctzll(set)]);
+    return out;
+}
+
+CardSet reverseSet(CardSet set) {
+    CardSet out = 0;
+    for (; set != 0; set &= set - 1) out |= cardBit(reverseRank(__builtin_ctzll(set)));
+    return out;
+}
+
 void CardList::reverse(CardList& list) {
     JASS_ASSERT(list.num >= 0 && list.num <= jsNumHandCards);
     for (int i = 0; i < list.num; ++i) {

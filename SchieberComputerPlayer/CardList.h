@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "JassTypes.h"
 #include "jsSuit.h"
 
@@ -48,6 +50,25 @@ struct CardList {
 bool containsCard(const CardList& list, jsCard card);
 // The list must hold fewer than nine cards.
 void addCard(CardList& list, jsCard card);
+
+// A set of cards of one numbering: bit n for the card numbered n.
+using CardSet = uint64_t;
+
+constexpr CardSet cardBit(int card) {
+    return CardSet(1) << card;
+}
+
+// The nine cards of a colour 0..3.
+constexpr CardSet colourBits(jsColor colour) {
+    constexpr CardSet ranks = (CardSet(1) << jsNumRanks) - 1;
+    return ranks << (jsNumRanks * colour);
+}
+
+CardSet toCardSet(const CardList& list);
+// Into the trump-relative numbering of trump kind 0..9.
+CardSet translateSet(CardSet set, jsTrump trump);
+// Every rank r becomes 8 - r, as CardList::reverse.
+CardSet reverseSet(CardSet set);
 
 // One Weis in the natural numbering: a row (code = length 3..9, from = its top card) or four of a
 // kind (code 0, fourOf = the rank).

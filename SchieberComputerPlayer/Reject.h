@@ -22,16 +22,12 @@ public:
     int card() const { return bestCard; }
     double value() const { return bestValue; }
 
-    // The brain's per-team flag, set at each new round; the choice does not read it.
-    void setTeamFlag(bool flag) { teamFlag = flag; }
-
 private:
     void tryColor(int colour, bool flag, double smear, uint64_t seed, int keep, bool allTrumps);
     void tryOnlyBocks(uint64_t seed, int keep, double smear);
 
     int bestCard = jsNoCard;
     double bestValue = 0.0;
-    bool teamFlag = false;
     // Bound for the duration of one reject call.
     const StrongRound* round = nullptr;
     const uint8_t* mayHave = nullptr;

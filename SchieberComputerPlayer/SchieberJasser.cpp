@@ -19,9 +19,9 @@ constexpr uint8_t bitOf(jsPlayer seat) {
 
 } // namespace
 
-SchieberJasser::SchieberJasser(uint64_t seedBase, bool teamFlag, bool searching, bool explore)
-    : conventions(&defaultConventions), seedBase(seedBase), teamFlag(teamFlag),
-      searching(searching), explore(explore), trumper(teamFlag) {}
+SchieberJasser::SchieberJasser(uint64_t seedBase, bool fillTables, bool explore)
+    : conventions(&defaultConventions), seedBase(seedBase), explore(explore),
+      trumper(fillTables) {}
 
 SchieberJasser::~SchieberJasser() = default;
 
@@ -77,10 +77,6 @@ void SchieberJasser::newRound(const StrongRound* r, const SeatView* view) {
     othersSet = opponentsSet | partnerSet;
     ourGame = round->fFirstPlayer == me || round->fFirstPlayer == myPartner;
     for (jsColor c = 0; c < jsNumColors; ++c) isVoid[me][c] = 1;
-
-    const bool teamSide = !teamFlag && me % 2 == 0;
-    trumper.setTeamFlag(teamSide);
-    reject.setTeamFlag(teamSide);
 }
 
 void SchieberJasser::selectTrump(int& trump) {
@@ -95,21 +91,22 @@ void SchieberJasser::selectCoiffeurTrump(int& trump, int& variant) {
                                 jsTeamOf(me), nullptr);
 }
 
-void SchieberJasser::chooseTrump(int answer[kTrumperAnswerSize]) {
+TrumpAnswer SchieberJasser::chooseTrump() {
     JASS_ASSERT(round != nullptr);
-    for (int i = 0; i < kTrumperAnswerSize; ++i) answer[i] = -1;
+    TrumpAnswer answer;
     if (round->isCoiffeur()) {
         int trump = jsNoTrump;
         int variant = -1;
         trumper.selectCoiffeurTrump(trump, variant, *round, local->dealtHand, *conventions, seed,
-                                    jsTeamOf(me), answer);
-        answer[0] = trump;
-        answer[1] = variant;
-        return;
+                                    jsTeamOf(me), &answer);
+        answer.trump = trump;
+        answer.variant = variant;
+        return answer;
     }
-    answer[0] = trumper.selectTrump(*round, local->dealtHand, *conventions, local->suits, seed,
-                                    explore, answer);
-    answer[1] = -1;
+    answer.trump = trumper.selectTrump(*round, local->dealtHand, *conventions, local->suits, seed,
+                                       explore, &answer);
+    answer.variant = -1;
+    return answer;
 }
 
 void SchieberJasser::notifyTrump() {

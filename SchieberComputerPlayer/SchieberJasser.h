@@ -51,7 +51,9 @@ struct JasserState {
 // conventions.
 class SchieberJasser : public SchJasser, private JasserState {
 public:
-    SchieberJasser(uint64_t seedBase, bool teamFlag, bool searching, bool explore);
+    // fillTables: the trump choice names the kind with the fewest samples (see Trumper); false
+    // for every seat that plays.
+    SchieberJasser(uint64_t seedBase, bool fillTables, bool explore);
     ~SchieberJasser() override;
     SchieberJasser(const SchieberJasser&) = delete;
     SchieberJasser& operator=(const SchieberJasser&) = delete;
@@ -72,9 +74,9 @@ public:
     void restoreState() override;
     const StrongRound* getRound() const override { return round; }
 
-    // The seat's trump decision: answer (kTrumperAnswerSize ints) [0] the kind or -1 to shift or
-    // pass on, [1] the Coiffeur variant. Does not advance the seed.
-    void chooseTrump(int answer[kTrumperAnswerSize]);
+    // The seat's trump decision: the kind or -1 to shift or pass on, the Coiffeur variant, and
+    // the means the choice was valued from. Does not advance the seed.
+    TrumpAnswer chooseTrump();
     const Trumper& getTrumper() const { return trumper; }
     // Not owned; the default agreements until re-pointed.
     void setConventions(const Conventions* c);
@@ -170,8 +172,6 @@ private:
     const SeatView* local = nullptr;
     const Conventions* conventions;
     uint64_t seedBase;
-    bool teamFlag;
-    [[maybe_unused]] bool searching; // no effect on the play
     bool explore;
     bool tactics = true;
     Trumper trumper;

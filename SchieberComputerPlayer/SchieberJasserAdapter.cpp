@@ -63,7 +63,7 @@ bool isGusti(jsTrump t) {
 
 SchieberJasserAdapter::SchieberJasserAdapter()
     : SchieberPlayer(Player::kindComputer),
-      jasser(std::make_unique<SchieberJasser>(0, false, true, false)) {
+      jasser(std::make_unique<SchieberJasser>(0, false, false)) {
     local.game = &mGame;
 }
 
@@ -460,9 +460,9 @@ void SchieberJasserAdapter::selectTrump() {
         if (!toStrongSuits(offered, local.suits)) local.suits = StrongSuits();
     }
     if (mGame.rules.isSidi()) {
-        jasser->getTrumper().selectSidiTrump(mPlayer, r, mGame.rules, answer);
-        if (validSidiCall(answer[0], answer[2]))
-            submitTrump(answer[0], -1, answer[2]);
+        answer = jasser->getTrumper().selectSidiTrump(mPlayer, r, mGame.rules);
+        if (validSidiCall(answer.trump, answer.points))
+            submitTrump(answer.trump, -1, answer.points);
         else
             fallbackTrump();
         return;
@@ -473,19 +473,19 @@ void SchieberJasserAdapter::selectTrump() {
         tracker.barrel = r.barrel;
     }
     followVariantChooser();
-    jasser->chooseTrump(answer);
-    if (answer[0] == jsNoTrump) {
+    answer = jasser->chooseTrump();
+    if (answer.trump == jsNoTrump) {
         if (mGame.canShift(mPlayer))
             submitShift();
         else
             fallbackTrump();
         return;
     }
-    if (!validTrump(answer[0], answer[1])) {
+    if (!validTrump(answer.trump, answer.variant)) {
         fallbackTrump();
         return;
     }
-    submitTrump(answer[0], mGame.rules.isCoiffeur() ? answer[1] : -1, -1);
+    submitTrump(answer.trump, mGame.rules.isCoiffeur() ? answer.variant : -1, -1);
 }
 
 void SchieberJasserAdapter::selectSuits(const jsSuits& suits) {

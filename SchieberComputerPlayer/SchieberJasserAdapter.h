@@ -61,7 +61,7 @@ private:
     void creditDeferredSuits();
 
     std::unique_ptr<SchieberJasser> jasser;
-    int answer[kTrumperAnswerSize] = {};
+    TrumpAnswer answer;
     StrongRound tracker;
     SeatView local;
     bool usable = false;    // the model follows this round

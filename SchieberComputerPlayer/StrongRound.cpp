@@ -13,18 +13,6 @@ namespace {
 
 constexpr int kLastTrickFirstCard = jsNumCards - 4;
 
-// Bit n stands for the card numbered n.
-using CardMask = uint64_t;
-
-constexpr CardMask cardBit(int card) {
-    return CardMask(1) << card;
-}
-
-constexpr CardMask colourBits(jsColor colour) {
-    constexpr CardMask ranks = (CardMask(1) << jsNumRanks) - 1;
-    return ranks << (jsNumRanks * colour);
-}
-
 // The numbering tables and card points of one trump kind.
 struct TrumpTables {
     int toNumber[jsNumCards];
@@ -327,38 +315,23 @@ void StrongRound::renumberSlalom() {
     }
 }
 
-int StrongRound::translateIn(jsCard card) const {
-    JASS_ASSERT(fTrump >= jsMinTrump && fTrump <= jsMaxTrumpPlus);
-    JASS_ASSERT(jsIsCard(card));
-    return toNumber[card];
-}
-
-jsCard StrongRound::translateOut(int number) const {
-    JASS_ASSERT(fTrump >= jsMinTrump && fTrump <= jsMaxTrumpPlus);
-    JASS_ASSERT(jsIsCard(number));
-    return toCard[number];
+CardSet StrongRound::legalSet(CardSet held) const {
+    JASS_ASSERT(fTrump != jsNoTrump);
+    const CardSet trumps = trumpIsColour ? colourBits(0) : 0;
+    if (fInTrick == 0 || (trumpIsColour && (held & ~trumps) == 0)) return held;
+    JASS_ASSERT(fTrickColor >= jsMinColor && fTrickColor <= jsMaxColor);
+    const CardSet lead = colourBits(fTrickColor);
+    // The trump Under alone does not oblige a seat to follow trump.
+    const CardSet follow = held & lead & ~(trumpIsColour ? cardBit(kTrumpJack) : 0);
+    // Off a trump lead, a trump must beat a trump already in the trick.
+    const CardSet beating = fTrickCard >= 9 ? trumps : trumps & ~(cardBit(fTrickCard + 1) - 1);
+    return held & (lead | beating | (follow != 0 ? 0 : ~trumps));
 }
 
 void StrongRound::legalCards(const CardList& hand, CardList& legal) const {
     JASS_ASSERT(fTrump != jsNoTrump);
     JASS_ASSERT(hand.num >= 0 && hand.num <= jsNumHandCards);
-    CardMask held = 0;
-    for (int i = 0; i < hand.num; ++i) {
-        JASS_ASSERT(jsIsCard(hand.cards[i]));
-        held |= cardBit(hand.cards[i]);
-    }
-    const CardMask trumps = trumpIsColour ? colourBits(0) : 0;
-    if (fInTrick == 0 || (trumpIsColour && (held & ~trumps) == 0)) {
-        legal = hand;
-        return;
-    }
-    JASS_ASSERT(fTrickColor >= jsMinColor && fTrickColor <= jsMaxColor);
-    const CardMask lead = colourBits(fTrickColor);
-    // The trump Under alone does not oblige a seat to follow trump.
-    const CardMask follow = held & lead & ~(trumpIsColour ? cardBit(kTrumpJack) : 0);
-    // Off a trump lead, a trump must beat a trump already in the trick.
-    const CardMask beating = fTrickCard >= 9 ? trumps : trumps & ~(cardBit(fTrickCard + 1) - 1);
-    const CardMask allowed = lead | beating | (follow != 0 ? 0 : ~trumps);
+    const CardSet allowed = legalSet(toCardSet(hand));
     // Every card is written to the next free slot, which only a card allowed keeps.
     const int numHeld = hand.num;
     int num = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "JassAssert.h"
+
 #include "CardList.h"
 #include "JassTypes.h"
 #include "jsRules.h"
@@ -61,11 +63,21 @@ struct StrongRound {
     // After the tricks where a Slalom or Gusti round changes direction.
     void renumberSlalom();
 
-    int translateIn(jsCard card) const;
-    jsCard translateOut(int number) const;
+    int translateIn(jsCard card) const {
+        JASS_ASSERT(fTrump >= jsMinTrump && fTrump <= jsMaxTrumpPlus);
+        JASS_ASSERT(jsIsCard(card));
+        return toNumber[card];
+    }
+    jsCard translateOut(int number) const {
+        JASS_ASSERT(fTrump >= jsMinTrump && fTrump <= jsMaxTrumpPlus);
+        JASS_ASSERT(jsIsCard(number));
+        return toCard[number];
+    }
 
     // The cards of the hand that may be played now (both in the current numbering).
     void legalCards(const CardList& hand, CardList& legal) const;
+    // The same rule on sets: the cards of `held` that may be played now.
+    CardSet legalSet(CardSet held) const;
 
     int cardHistory(int i) const;
     // i < fNumPlayed; 36 after the round: the winner of the ninth trick.

@@ -45,6 +45,141 @@ int variantKind(int j, int bestKind, int bestSlalom, int bestGusti) {
     return j == 8 ? bestSlalom : bestGusti;
 }
 
+// The value of naming Coiffeur variant j (0-based) with the kind's mean M in round r of a game
+// of V variants: its count times the mean, less what the variant costs at this point of the game.
+double coiffeurVariantValue(int j, double M, int r, int V, bool barrelNow, bool bothSlalomsOpen) {
+    double x = (j + 1) * M;
+    if (barrelNow) return x - (j + 1) * kBarrelPenalty[j];
+    switch (j) {
+    case 0:
+        x -= 100 + (r - 10);
+        break;
+    case 1:
+        x -= 120;
+        break;
+    case 2:
+        x -= 155 + (r - 10);
+        break;
+    case 3:
+        x -= 225;
+        break;
+    case 4:
+    case 5:
+        x -= 75 * j - 60;
+        break;
+    case 6:
+    case 7:
+        x -= 95 * j;
+        if (V == 10) x -= 5 * j;
+        if (bothSlalomsOpen) x -= 3;
+        x -= r - 10;
+        break;
+    default:
+        x += 4 * r - 75 * j - 40;
+        if (M < 70)
+            x -= 40;
+        else if (M < 80 && r < 7)
+            x -= 20;
+        if (M < 85 && r < 7) x -= 10;
+        break;
+    }
+    if (r >= 16) x += 10 * j - 10;
+    return x;
+}
+
+// How much the seat at `position` after the round's starter (0..3) wants to pass the Coiffeur
+// choice on in round r; it passes when this reaches the value of its best variant.
+int coiffeurPassWish(int position, int r, bool firstVariantPlayed) {
+    switch (position) {
+    case 0:
+        return 30 - 3 * r;
+    case 1:
+        return 130 - 3 * r;
+    case 2:
+        return -7 * r - 20 - (firstVariantPlayed ? 20 : 0);
+    default:
+        return 330 - 3 * r;
+    }
+}
+
+// The value of shifting the choice to the partner, against which each kind is weighed; entry
+// holds the statistics of the n kinds played, F the sum of their factors.
+double shiftValue(const StoreEntry* const entry[jsNumTrumpKinds], int n, int F, int bonus,
+                  double shiftBias, bool explore, uint64_t seed) {
+    double h;
+    double w;
+    if (F > n) {
+        h = (bonus + 63) * F / n;
+        if (entry[jsTrumpTopDown]) h += entry[jsTrumpTopDown]->mean() / 1.7;
+        if (entry[jsTrumpBottomUp]) h += entry[jsTrumpBottomUp]->mean() * 0.5;
+        w = 12;
+    } else {
+        h = (bonus + 58) * F / n;
+        if (entry[jsTrumpTopDown]) h += entry[jsTrumpTopDown]->mean() / 3.0;
+        w = 6;
+    }
+    double shift = w * shiftBias + h;
+    if (explore) shift += double((seed / 4096) % 4);
+    return shift;
+}
+
+// What a Schieber trump choice weighs each kind by.
+struct KindValuation {
+    const jsRules& rules;
+    const Conventions& conventions;
+    const CardList& hand;
+    bool shifted;
+    bool explore;
+    uint64_t seed;
+    int bonus;         // the Weis bonus of the kinds but bottom-up
+    int bonusBottomUp; // and of bottom-up
+    const bool* stoeck; // by colour: the hand holds the Stöck
+    int needTeam;       // points the choosing team still needs
+    int needOther;      // and the other team
+    long long N;        // the two together, a large number when neither needs any
+};
+
+// The value of naming kind k whose statistics entry has mean m.
+double kindValue(const KindValuation& c, int k, double m) {
+    const jsRules& rules = c.rules;
+    const int f = rules.trumpFactor[k];
+    const double fk = f;
+    double v = m * fk;
+    if (k == jsTrumpTopDown || k == jsTrumpBottomUp) {
+        if (c.shifted && c.conventions.shiftedStartWithBock) v -= 10 * fk;
+        if (!c.shifted && c.conventions.unshiftedStartWithBock) v -= 5 * fk;
+    }
+    const int t = int((k + c.seed / 128) % 10);
+    if (c.explore) v += t * 0.5;
+    v += t / 10000.0;
+    v += (k == jsTrumpBottomUp ? c.bonusBottomUp : c.bonus) * fk;
+    if (k <= jsMaxColor && c.stoeck[k]) v += rules.valueOfSuitStoeck * fk;
+
+    if (c.shifted && c.N <= 159) {
+        v = (v - c.needTeam + c.needOther) / fk;
+    } else if (c.shifted && c.N >= 160 && c.N <= 350) {
+        v = (v - c.needTeam + c.needOther) / std::pow(fk, 0.25);
+        if (f == 1) v -= 10;
+    } else {
+        if (f == 1 && c.N >= 201 && c.N <= 350) v -= 10;
+        if (!c.shifted && f == 1 && c.needTeam >= 140 && c.needTeam <= 300) v -= 1000;
+    }
+
+    if (rules.winPoints > 0 && v > 60) {
+        const double a = c.needTeam - (m + 117) * fk / 2;
+        if (a < 0) {
+            const double b = c.needOther - (197 - m) * fk / 2;
+            if (b > 0) v = std::min(b, -a) / fk + 10000;
+        }
+    }
+    if (k <= jsMaxColor && !c.shifted && !holds(c.hand, k, jsUnder) && !holds(c.hand, k, jsNine))
+        v -= 10000;
+    if (k <= jsMaxColor && rules.winPoints > 0 && c.stoeck[k] &&
+        c.needTeam <= f * rules.valueOfSuitStoeck)
+        v += 1000000;
+    return v;
+}
+
 } // namespace
 
 Trumper::Trumper(bool fillTables) : fillTables(fillTables) {}
@@ -62,7 +197,7 @@ const StoreEntry* Trumper::getEntry(const CardList& hand, int kind, bool shifted
 
 int Trumper::selectTrump(const StrongRound& round, const CardList& hand,
                          const Conventions& conventions, const StrongSuits& weis, uint64_t seed,
-                         bool explore, int* answer) const {
+                         bool explore, TrumpAnswer* answer) const {
     JASS_ASSERT(round.rules != nullptr);
     JASS_ASSERT(jsIsPlayer(round.fFirstPlayer));
     const jsRules& rules = *round.rules;
@@ -81,9 +216,9 @@ int Trumper::selectTrump(const StrongRound& round, const CardList& hand,
     JASS_ASSERT(n > 0);
 
     if (answer != nullptr) {
-        answer[1] = -1;
+        answer->variant = -1;
         for (int k = 0; k < jsNumTrumpKinds; ++k)
-            if (entry[k] != nullptr) answer[3 + k] = int(entry[k]->mean());
+            if (entry[k] != nullptr) answer->means[k] = int(entry[k]->mean());
     }
 
     if (fillTables) {
@@ -91,7 +226,7 @@ int Trumper::selectTrump(const StrongRound& round, const CardList& hand,
         for (int k = 0; k < jsNumTrumpKinds; ++k)
             if (entry[k] != nullptr && (result < 0 || entry[k]->count < entry[result]->count))
                 result = k;
-        if (answer != nullptr) answer[0] = result;
+        if (answer != nullptr) answer->trump = result;
         return result;
     }
 
@@ -107,86 +242,34 @@ int Trumper::selectTrump(const StrongRound& round, const CardList& hand,
         for (int c = 0; c < jsNumColors; ++c)
             stoeck[c] = holds(hand, c, jsOber) && holds(hand, c, jsKing);
 
-    double shift;
-    if (shifted || (rules.isSchieberVariant() && round.numRound == 1)) {
-        shift = kNoShift;
-    } else {
-        double h;
-        double w;
-        if (F > n) {
-            h = (bonus + 63) * F / n;
-            if (entry[jsTrumpTopDown]) h += entry[jsTrumpTopDown]->mean() / 1.7;
-            if (entry[jsTrumpBottomUp]) h += entry[jsTrumpBottomUp]->mean() * 0.5;
-            w = 12;
-        } else {
-            h = (bonus + 58) * F / n;
-            if (entry[jsTrumpTopDown]) h += entry[jsTrumpTopDown]->mean() / 3.0;
-            w = 6;
-        }
-        shift = w * conventions.shiftBias + h;
-        if (explore) shift += double((seed / 4096) % 4);
-    }
+    double shift = kNoShift;
+    if (!shifted && !(rules.isSchieberVariant() && round.numRound == 1))
+        shift = shiftValue(entry, n, F, bonus, conventions.shiftBias, explore, seed);
 
     const jsTeam team = jsTeamOf(round.fFirstPlayer);
-    const jsTeam other = 1 - team;
-    const int needTeam = round.fPointsNeeded[team];
-    const int needOther = round.fPointsNeeded[other];
-    const long long N =
-        (needTeam == 0 && needOther == 0) ? 10000000LL : (long long)needTeam + needOther;
+    KindValuation c{rules, conventions, hand, shifted, explore, seed, bonus, bonusBottomUp, stoeck,
+                    round.fPointsNeeded[team], round.fPointsNeeded[1 - team], 0};
+    c.N = (c.needTeam == 0 && c.needOther == 0) ? 10000000LL
+                                                : (long long)c.needTeam + c.needOther;
 
     double best = shift;
     int result = jsNoTrump;
     for (int k = 0; k < jsNumTrumpKinds; ++k) {
         if (entry[k] == nullptr) continue;
-        const double m = entry[k]->mean();
-        const double fk = f[k];
-        double v = m * fk;
-        if (k == jsTrumpTopDown || k == jsTrumpBottomUp) {
-            if (shifted && conventions.shiftedStartWithBock) v -= 10 * fk;
-            if (!shifted && conventions.unshiftedStartWithBock) v -= 5 * fk;
-        }
-        const int t = int((k + seed / 128) % 10);
-        if (explore) v += t * 0.5;
-        v += t / 10000.0;
-        v += (k == jsTrumpBottomUp ? bonusBottomUp : bonus) * fk;
-        if (k <= jsMaxColor && stoeck[k]) v += rules.valueOfSuitStoeck * fk;
-
-        if (shifted && N <= 159) {
-            v = (v - needTeam + needOther) / fk;
-        } else if (shifted && N >= 160 && N <= 350) {
-            v = (v - needTeam + needOther) / std::pow(fk, 0.25);
-            if (f[k] == 1) v -= 10;
-        } else {
-            if (f[k] == 1 && N >= 201 && N <= 350) v -= 10;
-            if (!shifted && f[k] == 1 && needTeam >= 140 && needTeam <= 300) v -= 1000;
-        }
-
-        if (rules.winPoints > 0 && v > 60) {
-            const double a = needTeam - (m + 117) * fk / 2;
-            if (a < 0) {
-                const double b = needOther - (197 - m) * fk / 2;
-                if (b > 0) v = std::min(b, -a) / fk + 10000;
-            }
-        }
-        if (k <= jsMaxColor && !shifted && !holds(hand, k, jsUnder) && !holds(hand, k, jsNine))
-            v -= 10000;
-        if (k <= jsMaxColor && rules.winPoints > 0 && stoeck[k] &&
-            needTeam <= f[k] * rules.valueOfSuitStoeck)
-            v += 1000000;
-
+        const double v = kindValue(c, k, entry[k]->mean());
         if (v > best) {
             best = v;
             result = k;
         }
     }
     JASS_ASSERT(result == jsNoTrump || f[result] > 0);
-    if (answer != nullptr) answer[0] = result;
+    if (answer != nullptr) answer->trump = result;
     return result;
 }
 
 void Trumper::selectCoiffeurTrump(int& outTrump, int& outVariant, const StrongRound& round,
                                   const CardList& hand, const Conventions& conventions,
-                                  uint64_t /*seed*/, jsTeam team, int* answer) const {
+                                  uint64_t /*seed*/, jsTeam team, TrumpAnswer* answer) const {
     JASS_ASSERT(round.rules != nullptr);
     JASS_ASSERT(round.coiffeurPlayed != nullptr);
     JASS_ASSERT(team == 0 || team == 1);
@@ -201,7 +284,7 @@ void Trumper::selectCoiffeurTrump(int& outTrump, int& outVariant, const StrongRo
         adjusted[k] = mean[k];
         if ((k == jsTrumpTopDown || k == jsTrumpBottomUp) && conventions.unshiftedStartWithBock)
             adjusted[k] -= 5;
-        if (answer != nullptr) answer[3 + k] = int(mean[k]);
+        if (answer != nullptr) answer->means[k] = int(mean[k]);
     }
     int bestKind = lastKind;
     for (int k = lastKind - 1; k >= 0; --k)
@@ -226,48 +309,11 @@ void Trumper::selectCoiffeurTrump(int& outTrump, int& outVariant, const StrongRo
     const bool barrelNow = own == 2 && round.barrel;
     double X = -10000000.0;
     int variant = -1;
+    const bool bothSlalomsOpen = !played[6][team] && !played[7][team];
     for (int j = 0; j < V; ++j) {
         if (played[j][team]) continue;
         const double M = mean[variantKind(j, bestKind, bestSlalom, bestGusti)];
-        double x = (j + 1) * M;
-        if (barrelNow) {
-            x -= (j + 1) * kBarrelPenalty[j];
-        } else {
-            switch (j) {
-            case 0:
-                x -= 100 + (r - 10);
-                break;
-            case 1:
-                x -= 120;
-                break;
-            case 2:
-                x -= 155 + (r - 10);
-                break;
-            case 3:
-                x -= 225;
-                break;
-            case 4:
-            case 5:
-                x -= 75 * j - 60;
-                break;
-            case 6:
-            case 7:
-                x -= 95 * j;
-                if (V == 10) x -= 5 * j;
-                if (!played[6][team] && !played[7][team]) x -= 3;
-                x -= r - 10;
-                break;
-            default:
-                x += 4 * r - 75 * j - 40;
-                if (M < 70)
-                    x -= 40;
-                else if (M < 80 && r < 7)
-                    x -= 20;
-                if (M < 85 && r < 7) x -= 10;
-                break;
-            }
-            if (r >= 16) x += 10 * j - 10;
-        }
+        const double x = coiffeurVariantValue(j, M, r, V, barrelNow, bothSlalomsOpen);
         if (variant < 0 || x > X) {
             X = x;
             variant = j;
@@ -280,21 +326,7 @@ void Trumper::selectCoiffeurTrump(int& outTrump, int& outVariant, const StrongRo
     outTrump = kind;
     if (!round.barrel) {
         const int p = (round.fFirstPlayer - round.roundStarter + 4) % 4;
-        int u;
-        switch (p) {
-        case 0:
-            u = 30 - 3 * r;
-            break;
-        case 1:
-            u = 130 - 3 * r;
-            break;
-        case 2:
-            u = -7 * r - 20 - (played[0][team] ? 20 : 0);
-            break;
-        default:
-            u = 330 - 3 * r;
-            break;
-        }
+        int u = coiffeurPassWish(p, r, played[0][team]);
         if (rest > own) u -= 5;
         if (rest == 0) u += 75;
         double c = X;
@@ -306,7 +338,7 @@ void Trumper::selectCoiffeurTrump(int& outTrump, int& outVariant, const StrongRo
         }
     }
     if (answer != nullptr) {
-        answer[0] = outTrump;
-        answer[1] = outVariant;
+        answer->trump = outTrump;
+        answer->variant = outVariant;
     }
 }

@@ -59,14 +59,14 @@ int supportColour(int pb, int n, bool strong, bool raised) {
 
 } // namespace
 
-void Trumper::selectSidiTrump(jsPlayer seat, const jsRound& round, const jsRules& rules,
-                              int ta[3]) const {
-    JASS_ASSERT(ta);
+TrumpAnswer Trumper::selectSidiTrump(jsPlayer seat, const jsRound& round,
+                                     const jsRules& rules) const {
     JASS_ASSERT(round.sidiContract <= jsSidiMaxBid);
     JASS_ASSERT(jsIsPlayer(seat));
-    ta[0] = jsNoTrump;
-    ta[1] = -1;
-    ta[2] = jsSidiPass;
+    TrumpAnswer ta;
+    ta.trump = jsNoTrump;
+    ta.variant = -1;
+    ta.points = jsSidiPass;
 
     const int contract = round.sidiContract;
     const int contractSeat = round.sidiContractPlayer;
@@ -174,10 +174,10 @@ void Trumper::selectSidiTrump(jsPlayer seat, const jsRound& round, const jsRules
 
     const int minBid = contract > 30 ? contract + 10 : 40;
     const auto bid = [&](int kind, int call) {
-        ta[0] = kind;
-        ta[2] = call;
+        ta.trump = kind;
+        ta.points = call;
     };
-    const auto passing = [&] { return ta[2] == jsSidiPass; };
+    const auto passing = [&] { return ta.points == jsSidiPass; };
 
     if (minBid <= bestValue) bid(bestKind, bestValue);
     if (bestValue < pv && minBid <= pv) {
@@ -207,7 +207,7 @@ void Trumper::selectSidiTrump(jsPlayer seat, const jsRound& round, const jsRules
                     (contract >= 90 && s >= 5))
                     dbl = true;
             }
-            if (dbl) ta[2] = jsSidiDouble;
+            if (dbl) ta.points = jsSidiDouble;
         }
         if (contract != jsSidiMaxBid && passing()) {
             if (minBid < 158) {
@@ -234,12 +234,13 @@ void Trumper::selectSidiTrump(jsPlayer seat, const jsRound& round, const jsRules
                 bid(pk, jsSidiMaxBid);
             }
             // Never outbid the opponents in their own kind once they are above 69.
-            if (contract > 69 && !passing() && ta[0] == contractKind) bid(jsNoTrump, jsSidiPass);
+            if (contract > 69 && !passing() && ta.trump == contractKind) bid(jsNoTrump, jsSidiPass);
         }
     }
 
     // A contract names an open kind and lies above the current one, at most the match.
-    if (ta[2] != jsSidiPass && ta[2] != jsSidiDouble &&
-        (!open(ta[0]) || ta[2] <= contract || ta[2] > jsSidiMaxBid))
+    if (ta.points != jsSidiPass && ta.points != jsSidiDouble &&
+        (!open(ta.trump) || ta.points <= contract || ta.points > jsSidiMaxBid))
         bid(jsNoTrump, jsSidiPass);
+    return ta;
 }

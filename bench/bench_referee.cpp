@@ -1,6 +1,11 @@
 // Rounds per second of a Schieber game at the referee, single thread, with four
 // light seats that answer with a seeded random legal choice. A round is the deal,
 // the trump and 36 cards with their legality checks and all notifications.
+//
+// With --games N the program plays N games outside the timing framework and prints
+// the rounds, so that instructions a round can be counted:
+//   valgrind --tool=callgrind --toggle-collect='*playGames*' bench_referee --games 200
+// The instructions of the run divided by the rounds printed are the figure.
 #include "RandomGenerator.h"
 #include "SchieberMessage.h"
 #include "SchieberTableManager.h"
@@ -8,6 +13,10 @@
 #include "jsTrick.h"
 
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -95,26 +104,58 @@ private:
     jsTrump mTrump = jsNoTrump;
 };
 
-void BM_SchieberRounds(benchmark::State& state) {
+// A referee with its four seats, seeded.
+struct BenchTable {
     jsRules rules;
-    rules.init();
     SchieberTableManager referee;
     BenchSeat seats[4];
-    for (int s = 0; s < 4; ++s) {
-        seats[s].bind(&referee, s, 100 + s);
-        referee.setPlayer(s, &seats[s], false);
+
+    BenchTable() {
+        rules.init();
+        for (int s = 0; s < 4; ++s) {
+            seats[s].bind(&referee, s, 100 + s);
+            referee.setPlayer(s, &seats[s], false);
+        }
+        referee.setSeed(1);
     }
-    referee.setSeed(1);
+};
+
+// Plays whole games; returns the rounds played.
+[[gnu::noinline]] int64_t playGames(BenchTable& table, int64_t games) {
     int64_t rounds = 0;
-    for (auto _ : state) {
-        referee.startGame(rules, 0);
-        while (!referee.isFinished()) referee.processMessages();
-        rounds += referee.getRound().numRound;
+    for (int64_t g = 0; g < games; ++g) {
+        table.referee.startGame(table.rules, 0);
+        while (!table.referee.isFinished()) table.referee.processMessages();
+        rounds += table.referee.getRound().numRound;
     }
+    return rounds;
+}
+
+void BM_SchieberRounds(benchmark::State& state) {
+    BenchTable table;
+    int64_t rounds = 0;
+    for (auto _ : state) rounds += playGames(table, 1);
     state.counters["rounds/s"] = benchmark::Counter(double(rounds), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SchieberRounds)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--games") == 0) {
+        const int64_t games = std::atoll(argv[2]);
+        if (games <= 0) {
+            std::fprintf(stderr, "usage: bench_referee [--games N | benchmark options]\n");
+            return EXIT_FAILURE;
+        }
+        BenchTable table;
+        std::printf("games %lld  rounds %lld\n", static_cast<long long>(games),
+                    static_cast<long long>(playGames(table, games)));
+        return EXIT_SUCCESS;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return EXIT_FAILURE;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return EXIT_SUCCESS;
+}

@@ -3,6 +3,10 @@
 // The timed games are played twice, identically; a decision's time is the lesser of its two
 // runs, so that a pre-emption of the thread does not pass for a slow decision.
 // Prints the figures; the targets (20,000 rounds/s, every decision under 1 ms) are not asserted.
+//
+// With --rounds N it only plays at least N rounds with four computer seats and prints them, so
+// that instructions a round can be counted:
+//   valgrind --tool=callgrind --toggle-collect='*playRounds*' bench_selfplay --rounds 2000
 #include "SchieberJasserAdapter.h"
 #include "SchieberTableManager.h"
 #include "jsRules.h"
@@ -12,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -45,8 +50,9 @@ private:
     }
 };
 
-// Plays whole games until at least kRounds rounds are done; returns the rounds and the seconds.
-template <class Seat> int64_t playRounds(Seat seats[4], double& seconds) {
+// Plays whole games until at least `wanted` rounds are done; returns the rounds and the seconds.
+template <class Seat>
+[[gnu::noinline]] int64_t playRounds(Seat seats[4], double& seconds, int64_t wanted = kRounds) {
     jsRules rules;
     rules.init();
     SchieberTableManager referee;
@@ -57,7 +63,7 @@ template <class Seat> int64_t playRounds(Seat seats[4], double& seconds) {
     referee.setSeed(1);
     int64_t rounds = 0;
     const auto start = Clock::now();
-    for (int game = 0; rounds < kRounds; ++game) {
+    for (int game = 0; rounds < wanted; ++game) {
         referee.startGame(rules, game % 4);
         while (!referee.isFinished()) referee.processMessages();
         rounds += referee.getRound().numRound;
@@ -89,9 +95,18 @@ struct Slowest {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
     double seconds = 0;
     const auto plain = std::make_unique<SchieberJasserAdapter[]>(4);
+    if (argc == 3 && std::strcmp(argv[1], "--rounds") == 0 && std::atoll(argv[2]) > 0) {
+        const int64_t rounds = playRounds(plain.get(), seconds, std::atoll(argv[2]));
+        std::printf("computer self-play: %lld rounds\n", (long long)rounds);
+        return EXIT_SUCCESS;
+    }
+    if (argc != 1) {
+        std::fprintf(stderr, "usage: bench_selfplay [--rounds N]\n");
+        return EXIT_FAILURE;
+    }
     const int64_t rounds = playRounds(plain.get(), seconds);
     std::printf("computer self-play: %lld rounds in %.2f s, %.0f rounds/s (single thread)\n",
                 (long long)rounds, seconds, rounds / seconds);

@@ -119,6 +119,23 @@ TEST(CardList, TranslateAndReverse) {
     EXPECT_EQ(list.cards[2], 12);
 }
 
+// The referee keeps hands as sets: the set operations follow the list ones.
+TEST(CardSet, FollowsTheListOperations) {
+    const CardList natural = cardListOf({0, 5, 8, 14, 20, 23, 26, 31, 35});
+    EXPECT_EQ(toCardSet(natural), cardBit(0) | cardBit(5) | cardBit(8) | cardBit(14) |
+                                      cardBit(20) | cardBit(23) | cardBit(26) | cardBit(31) |
+                                      cardBit(35));
+    EXPECT_EQ(toCardSet(CardList()), CardSet(0));
+    for (int t = 0; t < jsNumTrumpKinds; ++t) {
+        SCOPED_TRACE(t);
+        CardList list = natural;
+        CardList::translate(list, t);
+        EXPECT_EQ(translateSet(toCardSet(natural), t), toCardSet(list));
+        CardList::reverse(list);
+        EXPECT_EQ(reverseSet(translateSet(toCardSet(natural), t)), toCardSet(list));
+    }
+}
+
 TEST(CardList, FromSlotsSkipsEmptySlots) {
     const jsCard slots[jsNumHandCards] = {jsNoCard, 4,        jsNoCard, 30,      2,
                                           jsNoCard, jsNoCard, 17,       jsNoCard};

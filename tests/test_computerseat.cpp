@@ -195,7 +195,7 @@ TEST(ComputerSeat, GustiReversesHandLegalListAndKnowledgeOnceAfterTheFifthTrick)
     rules.init();
     for (int& f : rules.trumpFactor) f = 0;
     rules.trumpFactor[jsTrumpGustiTop] = 1; // every round is a Gusti starting top-down
-    ASSERT_TRUE(rules.validate());
+    ASSERT_TRUE(rules.validateAndNormalise());
     ComputerTable table;
     int checked = 0;
     table.play(rules, 0, 5, [&] {

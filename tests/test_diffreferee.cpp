@@ -623,7 +623,7 @@ void askSeat1ForACard(DiffSilentTable& t) {
     for (int steps = 0; t.referee->inReplayMode() && steps < 100; steps++)
         t.referee->processMessage();
     ASSERT_EQ(t.referee->getState(), waitingForCard);
-    ASSERT_EQ(t.referee->getCardPlayer(), 1);
+    ASSERT_EQ(t.referee->getActivePlayer(), 1);
 }
 
 void askHiddenCalls(DiffSilentTable& t) {
@@ -686,10 +686,10 @@ TEST(DiffReferee, IgnoresMalformedAnswers) {
         SCOPED_TRACE(c.name);
         c.setup(table);
         const TableManagerState state = table.referee->getState();
-        const int asked = table.referee->getCardPlayer();
+        const int asked = table.referee->getActivePlayer();
         EXPECT_FALSE(table.answer(*c.msg, c.sender));
         EXPECT_EQ(table.referee->getState(), state);
-        EXPECT_EQ(table.referee->getCardPlayer(), asked);
+        EXPECT_EQ(table.referee->getActivePlayer(), asked);
     }
 }
 
@@ -727,7 +727,7 @@ TEST(DiffReferee, AnIllegalCardLeavesTheRequestOpenAndTheFirstValidCardIsPlayed)
     const SchieberMessageNotifyCard first(1, E7);
     EXPECT_EQ(describeDiff(table.listener.lastOf<SchieberMessage>(notifyCard)),
               describeDiff(&first));
-    EXPECT_EQ(table.referee->getCardPlayer(), 2);
+    EXPECT_EQ(table.referee->getActivePlayer(), 2);
 }
 
 TEST(DiffReferee, AnswersDuringReplayAreIgnored) {

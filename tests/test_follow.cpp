@@ -262,7 +262,7 @@ struct Round4 {
 
     Round4() {
         rules.init();
-        for (auto& b : brains) b = std::make_unique<SchieberJasser>(0, false, true, false);
+        for (auto& b : brains) b = std::make_unique<SchieberJasser>(0, false, false);
     }
 
     std::vector<Choice> play(uint64_t dealSeed, jsTrump trump, jsPlayer first) {

@@ -498,7 +498,7 @@ public:
         if (msg->type == notifyCard) {
             const auto& m = static_cast<const SchieberMessageNotifyCard&>(*msg);
             const int n = toNormalised(referee.getGlobal(), m.card);
-            if (referee.getCardPlayer() != seat || !containsCard(referee.getView(seat).fLegal, n))
+            if (referee.getActivePlayer() != seat || !containsCard(referee.getView(seat).fLegal, n))
                 rejected++;
         } else if (msg->type == notifyCall) {
             const auto& m = static_cast<const SchieberMessageNotifyCall&>(*msg);

@@ -482,7 +482,7 @@ TEST_F(RulesBlockTest, DiffRulesValidate) {
         SCOPED_TRACE(c.name);
         diffRules r;
         c.change(r);
-        EXPECT_EQ(r.validate(), c.valid);
+        EXPECT_EQ(r.validateAndNormalise(), c.valid);
     }
 }
 
@@ -490,7 +490,7 @@ TEST_F(RulesBlockTest, DiffRulesValidateDerivesSeatOrderAgain) {
     diffRules r;
     r.next[0] = 7;
     r.prev[3] = -4;
-    ASSERT_TRUE(r.validate());
+    ASSERT_TRUE(r.validateAndNormalise());
     EXPECT_EQ(r.next[0], 1);
     EXPECT_EQ(r.prev[3], 2);
 }

@@ -13,6 +13,7 @@
 #include "MoTableManager.h"
 #include "RecordingListener.h"
 #include "RefereeHarness.h"
+#include "SeatedTable.h"
 #include "jsGame.h"
 
 using namespace cardnames;
@@ -64,18 +65,8 @@ std::unique_ptr<MoGame> dealRecord(const char* owners, int first, const MoRules&
     return record;
 }
 
-// A referee whose seats take every message and answer nothing: a test hands
-// the answers to the referee itself.
-struct SilentTable {
-    std::unique_ptr<MoTableManager> referee = std::make_unique<MoTableManager>();
-    RecordingListener seats[4];
-    RecordingListener listener;
-
-    SilentTable() {
-        for (int p = 0; p < 4; p++) referee->setPlayer(p, &seats[p], true);
-        referee->addListener(&listener);
-    }
-
+// A referee whose seats take every message and answer nothing.
+struct SilentTable : SilentSeatedTable<MoTableManager> {
     const MoGame& game() const { return referee->getGame(); }
 
     // Starts a game on a given deal by replaying a record that holds only the
@@ -89,20 +80,6 @@ struct SilentTable {
         while (referee->inReplayMode()) referee->processMessage();
     }
 
-    std::size_t traffic() const {
-        std::size_t n = listener.size();
-        for (const RecordingListener& s : seats) n += s.size();
-        return n;
-    }
-
-    // Hands an answer to the referee and takes one step; true when the game
-    // moved on.
-    bool answer(const SchieberMessage& msg, int sender) {
-        const std::size_t before = traffic();
-        referee->handleSchieberMessage(&msg, sender);
-        referee->processMessages();
-        return traffic() != before;
-    }
     bool card(int seat, int card) { return answer(SchieberMessageNotifyCard(seat, card), seat); }
     bool suits(int seat, const jsSuits& s) {
         return answer(SchieberMessageNotifySuits(seat, s), seat);

@@ -345,7 +345,7 @@ TEST(RulesValidate, Table) {
         jsRules r;
         c.change(r);
         const jsRules before = r;
-        EXPECT_EQ(r.validate(), c.valid);
+        EXPECT_EQ(r.validateAndNormalise(), c.valid);
         if (c.valid && r.isCoiffeur()) {
             EXPECT_EQ(r.winPoints, 0);
         } else {
@@ -360,12 +360,12 @@ TEST(RulesValidate, AfterReading) {
     jsRules r;
     ASSERT_TRUE(r.read(block.reader));
     EXPECT_EQ(r.winPoints, 2500); // the read itself keeps what it found
-    EXPECT_TRUE(r.validate());
+    EXPECT_TRUE(r.validateAndNormalise());
     EXPECT_EQ(r.winPoints, 0);
 
     BlockText bad("Rules {\ntrumpFactor <1,1,1,1,1,1,1,1,1,-1>\n}\n", "Rules");
     ASSERT_TRUE(r.read(bad.reader));
-    EXPECT_FALSE(r.validate());
+    EXPECT_FALSE(r.validateAndNormalise());
 }
 
 } // namespace

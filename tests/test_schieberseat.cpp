@@ -52,7 +52,7 @@ jsRules smallGame(int winPoints) {
     jsRules r;
     r.winPoints = winPoints;
     if (winPoints == 0) r.numRounds = 2;
-    EXPECT_TRUE(r.validate());
+    EXPECT_TRUE(r.validateAndNormalise());
     return r;
 }
 

@@ -269,7 +269,7 @@ TEST(Strikes, FixedRoundsWinnerByTheTotals) {
     jsRules rules;
     rules.winPoints = 0;
     rules.numRounds = 4;
-    ASSERT_TRUE(rules.validate());
+    ASSERT_TRUE(rules.validateAndNormalise());
     const PlayedGame g = playGame(rules, 9);
     const SheetTotals s = gameTotals(g.record, endOf(g.record));
     EXPECT_EQ(fixedRoundsWinner(g.record), s.total[0] == s.total[1] ? -1 : (s.total[0] > s.total[1] ? 0 : 1));

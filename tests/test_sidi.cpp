@@ -57,9 +57,8 @@ public:
         }
     }
     Answer answer(jsPlayer seat) const {
-        Answer a = {-5, -5, -5};
-        trumper.selectSidiTrump(seat, round, rules, a.data());
-        return a;
+        const TrumpAnswer a = trumper.selectSidiTrump(seat, round, rules);
+        return {a.trump, a.variant, a.points};
     }
 
     jsRules rules;
@@ -277,10 +276,9 @@ TEST(SidiBid, CallHistoryBeyondTheStoredCalls) {
 TEST(SidiBidDeathTest, Preconditions) {
     Auction a;
     a.deal(0, {EU, E6});
-    EXPECT_DEATH(a.trumper.selectSidiTrump(0, a.round, a.rules, nullptr), "ta");
     a.round.sidiContract = 258;
-    int ans[3];
-    EXPECT_DEATH(a.trumper.selectSidiTrump(0, a.round, a.rules, ans), "round.sidiContract <= jsSidiMaxBid");
+    EXPECT_DEATH(a.trumper.selectSidiTrump(0, a.round, a.rules),
+                 "round.sidiContract <= jsSidiMaxBid");
 }
 
 } // namespace

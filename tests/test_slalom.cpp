@@ -23,7 +23,7 @@ struct Table {
     jsRules rules;
     StrongRound round;
     SeatView view;
-    std::unique_ptr<SchieberJasser> brain = std::make_unique<SchieberJasser>(0, false, true, false);
+    std::unique_ptr<SchieberJasser> brain = std::make_unique<SchieberJasser>(0, false, false);
 
     Table() {
         rules.init();
@@ -147,7 +147,7 @@ TEST(SlalomLead, BestColourLeadsItsSecondLowestCard) {
     for (uint64_t base = 0; base < 8; ++base) {
         SCOPED_TRACE(base);
         Table t;
-        t.brain = std::make_unique<SchieberJasser>(base, false, true, false);
+        t.brain = std::make_unique<SchieberJasser>(base, false, false);
         t.deal(hand, jsTrumpSlalomTop);
         t.know().firstDiscard[2] = Eichle;
         const uint64_t seed = t.brain->state().seed;

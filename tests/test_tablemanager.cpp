@@ -13,15 +13,46 @@ namespace {
 // The base alone, with its broadcast operations opened up.
 class BareTable : public TableManager {
 public:
-    void handleSchieberMessage(const SchieberMessage*, int) override {}
-    bool isFinished() const override { return false; }
     void reset(bool clearPlayers) override { resetTable(clearPlayers); }
-    void setPlayer(int seat, SchieberMessageHandler* handler, bool trust) override {
-        bindPlayer(seat, handler, trust);
-    }
+    TableManagerState awaitingState(int) const override { return waitingForStart; }
     void processMessage() override {}
-    void processMessages() override {}
     using TableManager::sendRequest;
+};
+
+// A referee of the base's intake alone: it asks one seat for a card, takes cards 0..35 and
+// counts the steps that play them.
+class CardTable : public TableManager {
+public:
+    int played = 0;
+
+    void ask(int seat) {
+        state = waitingForCard;
+        activePlayer = seat;
+        nextCard = jsNoCard;
+    }
+    void startReplay(bool on) { replaying = on; }
+    int storedCard() const { return nextCard; }
+
+    void reset(bool clearPlayers) override { resetTable(clearPlayers); }
+    void processMessage() override {
+        if (nextCard == jsNoCard) return;
+        played++;
+        nextCard = jsNoCard;
+    }
+
+protected:
+    TableManagerState awaitingState(int type) const override {
+        return type == notifyCard ? waitingForCard : waitingForStart;
+    }
+    bool takeAnswer(const SchieberMessage& msg, int, const char*& why, const char*&) override {
+        const int card = as<SchieberMessageNotifyCard>(msg).card;
+        if (!jsIsCard(card)) {
+            why = "card out of range";
+            return false;
+        }
+        nextCard = card;
+        return true;
+    }
 };
 
 // A listener that attaches another listener when it hears its first message.
@@ -108,6 +139,59 @@ TEST(TableManager, StepsNothingBeforeTheStart) {
     EXPECT_EQ(referee->getState(), waitingForStart);
     EXPECT_FALSE(referee->isFinished());
     for (const auto& s : seats) EXPECT_EQ(s.size(), 0u);
+}
+
+TEST(TableManager, IntakeStoresOnlyTheAwaitedAnswerOfTheSeatAsked) {
+    CardTable table;
+    RecordingListener seat;
+    table.setPlayer(2, &seat, false);
+    struct Case {
+        const char* name;
+        int player;
+        int sender;
+        int card;
+        bool stored;
+    };
+    const Case cases[] = {
+        {"the seat asked", 2, 2, 7, true},
+        {"relayed from another machine", 2, -1, 7, true},
+        {"another seat", 1, 1, 7, false},
+        {"a sender that is not the named seat", 2, 1, 7, false},
+        {"a sender out of range", 2, 4, 7, false},
+        {"an answer the referee refuses", 2, 2, 36, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        table.ask(2);
+        const SchieberMessageNotifyCard answer(c.player, c.card);
+        table.handleSchieberMessage(&answer, c.sender);
+        EXPECT_EQ(table.storedCard(), c.stored ? c.card : jsNoCard);
+    }
+
+    // Once stored, a second answer changes nothing; the step plays the first.
+    table.ask(2);
+    const SchieberMessageNotifyCard first(2, 7), second(2, 8);
+    table.handleSchieberMessage(&first, 2);
+    table.handleSchieberMessage(&second, 2);
+    EXPECT_EQ(table.storedCard(), 7);
+    table.processMessages();
+    EXPECT_EQ(table.played, 1);
+    table.processMessages();
+    EXPECT_EQ(table.played, 1) << "one step per stored answer";
+
+    // Nothing is stored outside the state that awaits it, nor while a replay runs.
+    const SchieberMessageNotifySuits weis(2, jsSuits());
+    table.ask(2);
+    table.handleSchieberMessage(&weis, 2);
+    table.startReplay(true);
+    table.handleSchieberMessage(&first, 2);
+    EXPECT_EQ(table.storedCard(), jsNoCard);
+    table.startReplay(false);
+    table.reset(false);
+    table.handleSchieberMessage(&first, 2);
+    EXPECT_EQ(table.storedCard(), jsNoCard);
+    table.processMessages();
+    EXPECT_EQ(table.played, 1);
 }
 
 TEST(TableManager, SeedIsTheGeneratorState) {

@@ -41,6 +41,14 @@ jsRules factorRules(std::initializer_list<int> factors) {
     return r;
 }
 
+// An answer whose fields all hold -7, so that the ones a choice leaves show.
+TrumpAnswer untouched() {
+    TrumpAnswer a;
+    a.trump = a.variant = a.points = -7;
+    std::fill(std::begin(a.means), std::end(a.means), -7);
+    return a;
+}
+
 class Schieber {
 public:
     explicit Schieber(const jsRules& r, bool shifted = false, int rounds = 1) : rules(r) {
@@ -50,7 +58,7 @@ public:
         if (shifted) round.doTrump(jsNoTrump);
     }
     int choose(const CardList& hand, double shiftBias, uint64_t seed = 0,
-               const StrongSuits& weis = StrongSuits(), int* answer = nullptr) const {
+               const StrongSuits& weis = StrongSuits(), TrumpAnswer* answer = nullptr) const {
         Conventions c;
         c.shiftBias = shiftBias;
         return trumper.selectTrump(round, hand, c, weis, seed, false, answer);
@@ -296,30 +304,30 @@ TEST(TrumperValue, EqualKindsSplitByTheSeedAndRepeat) {
     const Case cases[] = {{0, 1}, {127, 1}, {8 * 128, 1}, {9 * 128, 0}, {19 * 128 + 5, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seed);
-        int a[kTrumperAnswerSize];
-        int b[kTrumperAnswerSize];
-        std::fill(a, a + kTrumperAnswerSize, -7);
-        std::fill(b, b + kTrumperAnswerSize, -7);
-        EXPECT_EQ(table.choose(hand, 0.0, c.seed, StrongSuits(), a), c.kind);
-        EXPECT_EQ(table.choose(hand, 0.0, c.seed, StrongSuits(), b), c.kind);
-        EXPECT_TRUE(std::equal(a, a + kTrumperAnswerSize, b));
+        TrumpAnswer a = untouched();
+        TrumpAnswer b = untouched();
+        EXPECT_EQ(table.choose(hand, 0.0, c.seed, StrongSuits(), &a), c.kind);
+        EXPECT_EQ(table.choose(hand, 0.0, c.seed, StrongSuits(), &b), c.kind);
+        EXPECT_EQ(a.trump, b.trump);
+        EXPECT_EQ(a.variant, b.variant);
+        EXPECT_EQ(a.points, b.points);
+        EXPECT_TRUE(std::equal(std::begin(a.means), std::end(a.means), std::begin(b.means)));
     }
 }
 
 TEST(TrumperValue, AnswerHoldsResultAndMeansOfAllowedKinds) {
     const jsRules rules = factorRules({1, 0, 2, 0, 3, 0, 1});
     const Schieber table(rules);
-    int answer[kTrumperAnswerSize];
-    std::fill(answer, answer + kTrumperAnswerSize, -7);
-    const int kind = table.choose(kHand, 0.0, 77, StrongSuits(), answer);
-    EXPECT_EQ(answer[0], kind);
-    EXPECT_EQ(answer[1], -1);
+    TrumpAnswer answer = untouched();
+    const int kind = table.choose(kHand, 0.0, 77, StrongSuits(), &answer);
+    EXPECT_EQ(answer.trump, kind);
+    EXPECT_EQ(answer.variant, -1);
     for (int k = 0; k < jsNumTrumpKinds; ++k) {
         SCOPED_TRACE(k);
         if (rules.trumpFactor[k] > 0)
-            EXPECT_EQ(answer[3 + k], int(meanOf(kHand, k, false)));
+            EXPECT_EQ(answer.means[k], int(meanOf(kHand, k, false)));
         else
-            EXPECT_EQ(answer[3 + k], -7);
+            EXPECT_EQ(answer.means[k], -7);
     }
 }
 
@@ -495,15 +503,14 @@ TEST(TrumperCoiffeur, AnswerAndDeterminism) {
     table.leaveOpen(0, {0, 3, 4, 6});
     table.round.numRound = 5;
     table.round.barrel = true; // a variant is always chosen
-    int a[kTrumperAnswerSize];
-    std::fill(a, a + kTrumperAnswerSize, -7);
+    TrumpAnswer a = untouched();
     int trump = -5;
     int variant = -5;
-    table.trumper.selectCoiffeurTrump(trump, variant, table.round, kHand, Conventions(), 0, 0, a);
-    EXPECT_EQ(a[0], trump);
-    EXPECT_EQ(a[1], variant);
+    table.trumper.selectCoiffeurTrump(trump, variant, table.round, kHand, Conventions(), 0, 0, &a);
+    EXPECT_EQ(a.trump, trump);
+    EXPECT_EQ(a.variant, variant);
     for (int k = 0; k < jsNumTrumpKinds; ++k)
-        EXPECT_EQ(a[3 + k], k <= 5 ? int(meanOf(kHand, k, false)) : -7);
+        EXPECT_EQ(a.means[k], k <= 5 ? int(meanOf(kHand, k, false)) : -7);
     EXPECT_EQ(table.choose(kHand), std::pair(trump, variant));
     ASSERT_GE(variant, 0);
     EXPECT_FALSE(table.played[variant][0]);

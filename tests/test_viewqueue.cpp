@@ -53,6 +53,8 @@ struct OrderProbe : Player {
     std::vector<size_t> seatHadSeen;
     OrderProbe() : Player(kindComputer) {}
     void handleSchieberMessage(const SchieberMessage*, int) override { seatHadSeen.push_back(seat->dispatched.size()); }
+    bool mayBeAskedForCard() const override { return false; }
+    bool playCardIfFits(int, int) override { return false; }
 };
 
 class QueueTest : public ViewTest {

@@ -332,7 +332,7 @@ jsRules sampleRules() {
     rules.winPoints = 0;
     rules.numRounds = 1;
     for (int& f : rules.trumpFactor) f = 1;
-    const bool valid = rules.validate();
+    const bool valid = rules.validateAndNormalise();
     JASS_ASSERT(valid);
     return rules;
 }

@@ -398,7 +398,7 @@ std::vector<RuleSet> ruleSetTable() {
                  {"variant", &jsRules::initSchieberVariant}};
     std::vector<RuleSet> table;
     auto add = [&](std::string name, jsRules rules, void (jsRules::*init)(), bool extreme) {
-        if (!rules.validate()) {
+        if (!rules.validateAndNormalise()) {
             std::fprintf(stderr, "rule set %s does not validate\n", name.c_str());
             std::exit(2);
         }

@@ -23,7 +23,7 @@ struct BrainTable {
     std::unique_ptr<SchieberJasser> brain;
 
     explicit BrainTable(uint64_t seedBase = 0)
-        : brain(std::make_unique<SchieberJasser>(seedBase, false, true, false)) {
+        : brain(std::make_unique<SchieberJasser>(seedBase, false, false)) {
         rules.init();
     }
     BrainTable(const BrainTable&) = delete; // the brain points into it

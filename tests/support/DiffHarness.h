@@ -84,17 +84,9 @@ inline diffRules diffRulesOf(int numRounds, bool openCalls, int bonus = 0, int b
 // A referee with four seeded random seats and a recording listener.
 using DiffRandomTable = SeatedTable<DiffTableManager, DiffRandomPlayer>;
 
-// A referee whose seats take every message and answer nothing: a test hands
-// the answers to the referee itself.
-struct DiffSilentTable {
-    std::unique_ptr<DiffTableManager> referee = std::make_unique<DiffTableManager>();
-    RecordingListener seats[4];
-    RecordingListener listener;
-
-    explicit DiffSilentTable(bool trusted = true) {
-        for (int p = 0; p < 4; p++) referee->setPlayer(p, &seats[p], trusted);
-        referee->addListener(&listener);
-    }
+// A referee whose seats take every message and answer nothing.
+struct DiffSilentTable : SilentSeatedTable<DiffTableManager> {
+    explicit DiffSilentTable(bool trusted = true) : SilentSeatedTable(trusted) {}
 
     void start(const diffRules& rules, int firstPlayer, uint64_t seed = 3) {
         referee->reset(false);
@@ -102,21 +94,6 @@ struct DiffSilentTable {
         for (RecordingListener& s : seats) s.clear();
         referee->setSeed(seed);
         referee->startGame(rules, firstPlayer);
-    }
-
-    std::size_t traffic() const {
-        std::size_t n = listener.size();
-        for (const RecordingListener& s : seats) n += s.size();
-        return n;
-    }
-
-    // Hands an answer to the referee and takes one step; true when the game
-    // moved on (a notification or the next request went out).
-    bool answer(const SchieberMessage& msg, int sender) {
-        const std::size_t before = traffic();
-        referee->handleSchieberMessage(&msg, sender);
-        referee->processMessages();
-        return traffic() != before;
     }
 
     // The seat's current legal cards and hand, absolute.

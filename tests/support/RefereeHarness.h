@@ -84,42 +84,13 @@ inline std::vector<std::string> transcript(const RecordingListener& listener) {
 // A referee with four seeded random seats and a recording listener.
 using RandomTable = SeatedTable<SchieberTableManager, RandomPlayer>;
 
-// A referee whose seats take every message and answer nothing: a test hands
-// the answers to the referee itself.
-struct SilentTable {
-    std::unique_ptr<SchieberTableManager> referee = std::make_unique<SchieberTableManager>();
-    RecordingListener seats[4];
-    RecordingListener listener;
-
-    SilentTable() {
-        for (int p = 0; p < 4; p++) referee->setPlayer(p, &seats[p], true);
-        referee->addListener(&listener);
-    }
-
+// A referee whose seats take every message and answer nothing.
+struct SilentTable : SilentSeatedTable<SchieberTableManager> {
     // Replays the record up to the first decision it does not hold.
     void replay(const Game& record, uint64_t seed = 1) {
         referee->reset(false);
         listener.clear();
-        referee->setSeed(seed);
-        ASSERT_TRUE(referee->initReplayMode(record));
-        for (int steps = 0; referee->inReplayMode() && steps < 100000; steps++)
-            referee->processMessage();
-    }
-
-    // Messages the seats and the listener have received.
-    std::size_t traffic() const {
-        std::size_t n = listener.size();
-        for (const RecordingListener& s : seats) n += s.size();
-        return n;
-    }
-
-    // Hands an answer to the referee and takes one step; true when the game
-    // moved on (a notification or the next request went out).
-    bool answer(const SchieberMessage& msg, int sender) {
-        const std::size_t before = traffic();
-        referee->handleSchieberMessage(&msg, sender);
-        referee->processMessages();
-        return traffic() != before;
+        ASSERT_TRUE(replayAt(*referee, record, seed));
     }
 };
 
