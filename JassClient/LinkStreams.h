@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <string>
+
+#include "NetMessage.h"
+
+// One outgoing stream of a table link: lines numbered from 0, queued until a
+// request takes them.
+class OutgoingStream {
+public:
+    void queue(std::string line) {
+        mLines.push_back(std::move(line));
+        ++mSentCount;
+    }
+    // Moves queued lines into the list while they fit the budget; the list's
+    // first number is the number of the first line it carries.
+    void take(MessageList& list, std::size_t& budget);
+    // Returns the lines of a list that did not go out, ahead of the rest.
+    void putBack(MessageList list);
+    int sentCount() const { return mSentCount; }
+    std::size_t waiting() const { return mLines.size(); }
+
+private:
+    std::deque<std::string> mLines;
+    int mSentCount = 0;
+};
+
+// The lines of an incoming list that are new to a reader that took `taken`
+// lines so far: false when the list starts past them (a gap), else skip is the
+// count of lines at its head already taken.
+bool newLinesOf(const MessageList& list, int taken, std::size_t& skip);

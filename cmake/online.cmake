@@ -1,0 +1,26 @@
+# Online play: the host's and the guest's table links and the lobby's flows,
+# plain C++ on the protocol library; the windows of the user side with wx.
+# Picture headers and portrait text, shared with the resources.
+add_library(jass_picture_header STATIC JassClient/PictureHeader.h JassClient/PictureHeader.cpp)
+target_include_directories(jass_picture_header PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/JassClient)
+list(APPEND JASS_LAYERS jass_picture_header)
+
+add_library(jass_online STATIC
+    JassClient/OnlineInterfaces.h
+    JassClient/OnlineInterfaces.cpp
+    JassClient/LinkStreams.h
+    JassClient/LinkStreams.cpp
+    JassClient/JassLocalNetTable.h
+    JassClient/JassLocalNetTable.cpp
+    JassClient/JassRemoteNetTable.h
+    JassClient/JassRemoteNetTable.cpp
+    JassClient/OnlineLobby.h
+    JassClient/OnlineLobby.cpp
+)
+target_include_directories(jass_online PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/JassClient)
+target_link_libraries(jass_online PUBLIC jass_net jass_picture_header)
+list(APPEND JASS_LAYERS jass_online)
+
+jass_add_test(test_netlinks jass_online jass_schieber_ai)
+jass_add_test(test_onlineserver jass_online jass_schieber_ai)
+jass_starts_server(test_onlineserver)

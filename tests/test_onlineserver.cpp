@@ -1,0 +1,390 @@
+// Whole online games through the game server program: a host and three guests,
+// each with its own settings and loopback address, seated by the lobby's flows.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "CommSettings.h"
+#include "DiffJasserAdapter.h"
+#include "DiffMessage.h"
+#include "DiffTableManager.h"
+#include "JassLocalNetTable.h"
+#include "JassRemoteNetTable.h"
+#include "MoComputerPlayer.h"
+#include "MoTableManager.h"
+#include "OnlineBots.h"
+#include "OnlineLobby.h"
+#include "SchieberJasserAdapter.h"
+#include "SchieberMessage.h"
+#include "SchieberTableManager.h"
+#include "ServerProcess.h"
+#include "diffGame.h"
+#include "jsGame.h"
+
+namespace {
+
+using Totals = std::array<long long, 4>;
+
+// A game type at the host: its referee and the computer seats of the host and the guests.
+struct OnlineGame {
+    virtual ~OnlineGame() = default;
+    virtual TableManager& referee() = 0;
+    virtual Player& hostSeat(int s) = 0;
+    virtual Player& guestSeat(int s) = 0; // the guest at table seat s
+    virtual void start() = 0;
+    // Per seat as the record's owner sees them.
+    virtual Totals totals(Player& p) = 0;
+    virtual int rounds(Player& p) = 0;
+    bool openCalls = true;
+};
+
+template <class Referee, class Seat, class Rules> struct GameOf : OnlineGame {
+    Referee ref;
+    Seat host[4];
+    Seat guest[4];
+    Rules rules;
+    TableManager& referee() override { return ref; }
+    Player& hostSeat(int s) override { return host[s]; }
+    Player& guestSeat(int s) override { return guest[s]; }
+    void start() override { ref.startGame(rules, 0); }
+};
+
+struct SchieberGame : GameOf<SchieberTableManager, SchieberJasserAdapter, jsRules> {
+    explicit SchieberGame(void (jsRules::*init)()) {
+        (rules.*init)();
+        rules.winPoints = 0;
+        rules.numRounds = 2;
+        rules.validate();
+    }
+    Totals totals(Player& p) override {
+        const jsGame& g = static_cast<SchieberJasserAdapter&>(p).getGame();
+        return {g.points[0], g.points[1], g.points[0], g.points[1]};
+    }
+    int rounds(Player& p) override {
+        return static_cast<SchieberJasserAdapter&>(p).getGame().numRounds;
+    }
+};
+
+struct DiffGame : GameOf<DiffTableManager, DiffJasserAdapter, diffRules> {
+    explicit DiffGame(bool open) {
+        rules.init();
+        rules.openCalls = open;
+        rules.numRounds = 2;
+        rules.validate();
+        openCalls = open;
+    }
+    Totals totals(Player& p) override {
+        const diffGame& g = static_cast<DiffJasserAdapter&>(p).getGame();
+        return {g.totalDiff[0], g.totalDiff[1], g.totalDiff[2], g.totalDiff[3]};
+    }
+    int rounds(Player& p) override {
+        return static_cast<DiffJasserAdapter&>(p).getGame().numRounds;
+    }
+};
+
+struct MoGame_ : GameOf<MoTableManager, MoComputerPlayer, MoRules> {
+    MoGame_() {
+        rules.init();
+        rules.numRounds = 2;
+    }
+    Totals totals(Player& p) override {
+        const MoGame& g = static_cast<MoComputerPlayer&>(p).getGame();
+        return {g.pointsTotal[0], g.pointsTotal[1], g.pointsTotal[2], g.pointsTotal[3]};
+    }
+    int rounds(Player& p) override { return static_cast<MoComputerPlayer&>(p).getGame().numRounds; }
+};
+
+// Watches what reaches a guest's seat before handing it on.
+class SeatSpy : public SchieberMessageHandler {
+public:
+    explicit SeatSpy(SchieberMessageHandler& seat) : mSeat(seat) {}
+    int otherDeals = 0;
+    int hiddenCallsSeen = 0;
+    int messages = 0;
+    bool hidden = false;
+    int cardsOfRound = 0;
+    void handleSchieberMessage(const SchieberMessage* msg, int player) override {
+        ++messages;
+        if (msg->type == notifyDiffDeal) cardsOfRound = 0;
+        if (msg->type == notifyCard) ++cardsOfRound;
+        if (msg->type == notifyDeal && as<SchieberMessageNotifyDeal>(*msg).player != 0) ++otherDeals;
+        if (msg->type == notifyDiffDeal && as<SchieberMessageNotifyDiffDeal>(*msg).player != 0)
+            ++otherDeals;
+        // Hidden calls of other seats come only once the round's cards are played.
+        if (hidden && msg->type == notifyCall && as<SchieberMessageNotifyCall>(*msg).player != 0 &&
+            cardsOfRound < jsNumCards)
+            ++hiddenCallsSeen;
+        mSeat.handleSchieberMessage(msg, player);
+    }
+
+private:
+    SchieberMessageHandler& mSeat;
+};
+
+struct Participant {
+    std::unique_ptr<CommSettings> settings;
+    ScriptedUser user;
+    RecordingView view;
+    std::unique_ptr<OnlineLobby> lobby;
+    std::string name;
+};
+
+std::unique_ptr<Participant> makeParticipant(int port, int k, const std::string& name,
+                                             int playerTimeout_s = 2) {
+    auto p = std::make_unique<Participant>();
+    p->name = name;
+    p->settings = std::make_unique<CommSettings>("127.0.0.1", port, 2, playerTimeout_s, 5,
+                                                 "127.0.0." + std::to_string(k));
+    LobbySetup setup;
+    setup.user = {name, "key-" + name, 1000 + k};
+    setup.ownPortrait = testPortrait;
+    setup.rulesText = [](int t) { return "rules of " + std::to_string(t); };
+    const char* persons[4] = {"", "Anna", "Beat", "Cleo"};
+    for (int s = 1; s < 4; ++s) {
+        setup.personName[s] = persons[s];
+        setup.personPortrait[s] = testPortrait;
+    }
+    p->lobby = std::make_unique<OnlineLobby>(*p->settings, p->user, std::move(setup));
+    p->lobby->queryInterval_ms = 40;
+    p->lobby->waitPause_ms = 5;
+    return p;
+}
+
+// The row of the host's table in a guest's lobby, -1 while not listed.
+int rowOf(const OnlineLobby& lobby, const std::string& hostName) {
+    const auto& rows = lobby.rows();
+    for (int r = 4; r < static_cast<int>(rows.size()); ++r)
+        if (rows[r].players[0].userName == hostName) return r;
+    return -1;
+}
+
+// A host and three guests through the lobby: the host places requests on
+// seats 3, 1, 2 after rejecting the first one.
+struct OnlineTable {
+    std::unique_ptr<Participant> host;
+    std::unique_ptr<Participant> guests[3];
+    bool joined[3] = {false, false, false};
+    bool hosted = false;
+
+    std::atomic<int> settled{0}; // guests seated, one after another
+
+    // Guests ask at once, or one after another (the table keeps one reason
+    // for a rejection, which the next request replaces).
+    void seat(int port, int gameType, std::vector<int> placements = {0, 3, 1, 2},
+              bool oneAfterAnother = false) {
+        host = makeParticipant(port, 1, "Host");
+        for (int k = 0; k < 3; ++k)
+            guests[k] = makeParticipant(port, k + 2, "Guest" + std::to_string(k + 2));
+        host->user.placements.assign(placements.begin(), placements.end());
+        host->user.rejectReason = "later please";
+        host->user.chatToType = {"hello lobby"};
+        std::thread hostThread([&] { hosted = host->lobby->createTable(gameType); });
+        std::thread guestThreads[3];
+        for (int k = 0; k < 3; ++k) {
+            guestThreads[k] = std::thread([this, k, oneAfterAnother] {
+                Participant& g = *guests[k];
+                bool counted = false;
+                g.user.onEvents = [this, &g, &counted] {
+                    if (!counted && g.lobby->mySeat >= 0) {
+                        counted = true;
+                        ++settled;
+                    }
+                };
+                while (oneAfterAnother && settled < k)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+                while (!joined[k] && std::chrono::steady_clock::now() < end) {
+                    g.lobby->refreshTables();
+                    const int row = rowOf(*g.lobby, "Host");
+                    if (row >= 0) joined[k] = g.lobby->joinTable(row);
+                    if (!joined[k])
+                        std::this_thread::sleep_for(std::chrono::milliseconds(30 + 20 * k));
+                }
+                g.user.onEvents = {};
+            });
+        }
+        hostThread.join();
+        for (auto& t : guestThreads) t.join();
+    }
+};
+
+LinkSetup linkSetup(CommSettings& settings) { return LinkSetup::fromSettings(settings); }
+
+// The game of a seated table, played by links and computer seats.
+struct OnlinePlay {
+    OnlineTable& table;
+    OnlineGame& game;
+    std::unique_ptr<JassLocalNetTable> hostLink;
+    std::unique_ptr<SeatSpy> spies[4];
+    std::unique_ptr<JassRemoteNetTable> guestLinks[4]; // by table seat
+    Participant* guestAt[4] = {nullptr, nullptr, nullptr, nullptr};
+
+    OnlinePlay(OnlineTable& t, OnlineGame& g) : table(t), game(g) {
+        OnlineLobby& lobby = *t.host->lobby;
+        hostLink = std::make_unique<JassLocalNetTable>(game.referee(), lobby.tableNr, t.host->view,
+                                                       t.host->user, linkSetup(*t.host->settings));
+        game.referee().setPlayer(0, &game.hostSeat(0), true);
+        game.hostSeat(0).setTable(&game.referee(), 0);
+        for (int s = 1; s < 4; ++s) {
+            if (lobby.seat(s).remote) {
+                hostLink->addRemoteSeat(s, game.hostSeat(s), lobby.seat(s).name);
+            } else {
+                game.referee().setPlayer(s, &game.hostSeat(s), true);
+                game.hostSeat(s).setTable(&game.referee(), s);
+            }
+        }
+        for (auto& g : t.guests) {
+            if (g->lobby->tableNr < 0 || g->lobby->mySeat < 1) continue;
+            const int w = g->lobby->mySeat;
+            guestAt[w] = g.get();
+            spies[w] = std::make_unique<SeatSpy>(game.guestSeat(w));
+            spies[w]->hidden = !game.openCalls;
+            guestLinks[w] = std::make_unique<JassRemoteNetTable>(
+                *spies[w], g->lobby->tableNr, w, g->view, g->user, linkSetup(*g->settings));
+            game.guestSeat(w).setTable(guestLinks[w].get(), 0);
+        }
+    }
+
+    bool drained() const {
+        for (int w = 1; w < 4; ++w) {
+            if (!guestLinks[w] || !hostLink->isRemote(w)) continue;
+            if (hostLink->sentCount(w) != guestLinks[w]->receivedCount() ||
+                guestLinks[w]->sentCount() != hostLink->receivedCount(w))
+                return false;
+        }
+        return true;
+    }
+
+    // Ticks until the game is over and every stream drained; false at the deadline.
+    bool run(int seconds, const std::function<void(int)>& eachTick = {}) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        for (int tick = 0; std::chrono::steady_clock::now() < end; ++tick) {
+            if (eachTick) eachTick(tick);
+            if (hostLink) {
+                hostLink->exchangeMessages();
+                const int idle = hostLink->checkTimeouts();
+                if (idle >= 0 && table.host->user.askIdle(hostLink->seatName(idle)))
+                    hostLink->replaceByComputer(idle);
+            }
+            game.referee().processMessages();
+            for (auto& l : guestLinks)
+                if (l) l->exchangeMessages();
+            if (game.referee().isFinished() && hostLink && drained()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+};
+
+class OnlineServer : public ::testing::Test {
+protected:
+    ServerProcess server;
+};
+
+TEST_F(OnlineServer, LobbySeatsThreeGuestsAfterARejection) {
+    OnlineTable table;
+    table.seat(server.port(), 0, {0, 3, 1, 2}, true);
+    ASSERT_TRUE(table.hosted) << server.log();
+    OnlineLobby& host = *table.host->lobby;
+    EXPECT_EQ(host.mySeat, 0);
+    EXPECT_TRUE(host.creating);
+    int seats[4] = {0, 0, 0, 0};
+    int rejected = 0;
+    for (auto& g : table.guests) {
+        ASSERT_TRUE(g->lobby->tableNr >= 0);
+        EXPECT_EQ(g->lobby->tableNr, host.tableNr);
+        EXPECT_FALSE(g->lobby->creating);
+        EXPECT_EQ(g->lobby->gameType, 0);
+        const int w = g->lobby->mySeat;
+        ASSERT_TRUE(w >= 1 && w <= 3);
+        ++seats[w];
+        EXPECT_EQ(host.seat(w).name, g->name);
+        EXPECT_TRUE(host.seat(w).remote);
+        // The guest's seats in its own numbering: the host three seats on.
+        EXPECT_EQ(g->lobby->seat((4 - w) % 4).name, "Host");
+        for (int u = 1; u < 4; ++u) EXPECT_EQ(g->lobby->seat(u).portrait, testPortrait);
+        for (const auto& n : g->user.notices)
+            if (n.first == "REJECTED") {
+                ++rejected;
+                EXPECT_EQ(n.second, "later please");
+            }
+    }
+    EXPECT_EQ(seats[1] + seats[2] + seats[3], 3);
+    EXPECT_EQ(rejected, 1);
+    // The placement offered only the free seats.
+    ASSERT_EQ(table.host->user.requestsSeen.size(), 4u);
+    EXPECT_TRUE(table.host->user.freeSeen[3][1]);
+    EXPECT_FALSE(table.host->user.freeSeen[3][2]); // seat 3 and then 1 taken before the last
+    EXPECT_FALSE(table.host->user.freeSeen[1][3]);
+    // The host's lobby chat reached a guest under the host's name.
+    bool heard = false;
+    for (auto& g : table.guests)
+        for (const auto& c : g->user.waitChat) heard |= c.first == "Host" && c.second == "hello lobby";
+    EXPECT_TRUE(heard);
+}
+
+struct GameCase {
+    const char* name;
+    int gameType;
+    std::function<std::unique_ptr<OnlineGame>()> make;
+};
+
+class OnlineGames : public OnlineServer, public ::testing::WithParamInterface<GameCase> {};
+
+TEST_P(OnlineGames, GuestsFollowTheHostsGame) {
+    OnlineTable table;
+    table.seat(server.port(), GetParam().gameType, {3, 1, 2});
+    ASSERT_TRUE(table.hosted) << server.log();
+    std::unique_ptr<OnlineGame> game = GetParam().make();
+    OnlinePlay play(table, *game);
+    for (int w = 1; w < 4; ++w) ASSERT_TRUE(play.guestLinks[w]) << "seat " << w;
+    // Refused join attempts of guests asking at once are told; the game starts clean.
+    table.host->user.notices.clear();
+    for (auto& g : table.guests) g->user.notices.clear();
+    game->start();
+    play.hostLink->sendChat("host line");
+    for (int w = 1; w < 4; ++w) play.guestLinks[w]->sendChat("line of " + std::to_string(w));
+    ASSERT_TRUE(play.run(40)) << server.log();
+    for (int w = 1; w < 4; ++w) {
+        Player& g = game->guestSeat(w);
+        Player& h = game->hostSeat(w);
+        EXPECT_EQ(game->rounds(g), game->rounds(h));
+        const Totals mine = game->totals(g);
+        const Totals seen = game->totals(h);
+        for (int u = 0; u < 4; ++u) EXPECT_EQ(mine[u], seen[(u + w) % 4]) << "seat " << w;
+        EXPECT_EQ(play.spies[w]->otherDeals, 0);
+        EXPECT_EQ(play.spies[w]->hiddenCallsSeen, 0);
+        EXPECT_GT(play.spies[w]->messages, 36);
+        // Chat: the host's line and the two other guests' lines, each once, from its author.
+        auto& lines = play.guestAt[w]->view.lines;
+        ASSERT_EQ(lines.size(), 3u) << "seat " << w;
+        for (const auto& [seat, text] : lines) {
+            const int author = (seat + w) % 4;
+            EXPECT_EQ(text, author == 0 ? "host line" : "line of " + std::to_string(author));
+        }
+        EXPECT_TRUE(play.guestAt[w]->user.notices.empty());
+    }
+    ASSERT_EQ(table.host->view.lines.size(), 3u);
+    for (const auto& [seat, text] : table.host->view.lines)
+        EXPECT_EQ(text, "line of " + std::to_string(seat));
+    EXPECT_TRUE(table.host->user.notices.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryType, OnlineGames,
+    ::testing::Values(
+        GameCase{"Schieber", 0, [] { return std::make_unique<SchieberGame>(&jsRules::init); }},
+        GameCase{"Coiffeur", 2,
+                 [] { return std::make_unique<SchieberGame>(&jsRules::initCoiffeur8); }},
+        GameCase{"DifferenzlerOpen", 1, [] { return std::make_unique<DiffGame>(true); }},
+        GameCase{"DifferenzlerHidden", 1, [] { return std::make_unique<DiffGame>(false); }},
+        GameCase{"Molotow", 3, [] { return std::make_unique<MoGame_>(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
