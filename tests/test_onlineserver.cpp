@@ -108,9 +108,11 @@ public:
     int hiddenCallsSeen = 0;
     int messages = 0;
     bool hidden = false;
+    bool mute = false; // takes messages, never answers
     int cardsOfRound = 0;
     void handleSchieberMessage(const SchieberMessage* msg, int player) override {
         ++messages;
+        if (mute) return;
         if (msg->type == notifyDiffDeal) cardsOfRound = 0;
         if (msg->type == notifyCard) ++cardsOfRound;
         if (msg->type == notifyDeal && as<SchieberMessageNotifyDeal>(*msg).player != 0) ++otherDeals;
@@ -173,12 +175,13 @@ struct OnlineTable {
     bool hosted = false;
 
     std::atomic<int> settled{0}; // guests seated, one after another
+    int hostPlayerTimeout_s = 2;
 
     // Guests ask at once, or one after another (the table keeps one reason
     // for a rejection, which the next request replaces).
     void seat(int port, int gameType, std::vector<int> placements = {0, 3, 1, 2},
               bool oneAfterAnother = false) {
-        host = makeParticipant(port, 1, "Host");
+        host = makeParticipant(port, 1, "Host", hostPlayerTimeout_s);
         for (int k = 0; k < 3; ++k)
             guests[k] = makeParticipant(port, k + 2, "Guest" + std::to_string(k + 2));
         host->user.placements.assign(placements.begin(), placements.end());
@@ -224,6 +227,7 @@ struct OnlinePlay {
     std::unique_ptr<SeatSpy> spies[4];
     std::unique_ptr<JassRemoteNetTable> guestLinks[4]; // by table seat
     Participant* guestAt[4] = {nullptr, nullptr, nullptr, nullptr};
+    bool silent[4] = {false, false, false, false}; // guests that stopped polling
 
     OnlinePlay(OnlineTable& t, OnlineGame& g) : table(t), game(g) {
         OnlineLobby& lobby = *t.host->lobby;
@@ -261,6 +265,21 @@ struct OnlinePlay {
         return true;
     }
 
+    // Consistent records of the guests still at the table.
+    void expectGuestsAgree() {
+        for (int w = 1; w < 4; ++w) {
+            if (!guestLinks[w] || silent[w] || spies[w]->mute || !hostLink->isRemote(w)) continue;
+            const Totals mine = game.totals(game.guestSeat(w));
+            const Totals seen = game.totals(game.hostSeat(w));
+            for (int u = 0; u < 4; ++u) EXPECT_EQ(mine[u], seen[(u + w) % 4]) << "seat " << w;
+        }
+    }
+    int count(const std::string& key, const std::string& arg) const {
+        int n = 0;
+        for (const auto& x : table.host->user.notices) n += x.first == key && x.second == arg;
+        return n;
+    }
+
     // Ticks until the game is over and every stream drained; false at the deadline.
     bool run(int seconds, const std::function<void(int)>& eachTick = {}) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
@@ -273,8 +292,8 @@ struct OnlinePlay {
                     hostLink->replaceByComputer(idle);
             }
             game.referee().processMessages();
-            for (auto& l : guestLinks)
-                if (l) l->exchangeMessages();
+            for (int w = 1; w < 4; ++w)
+                if (guestLinks[w] && !silent[w]) guestLinks[w]->exchangeMessages();
             if (game.referee().isFinished() && hostLink && drained()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -386,5 +405,113 @@ INSTANTIATE_TEST_SUITE_P(
         GameCase{"DifferenzlerHidden", 1, [] { return std::make_unique<DiffGame>(false); }},
         GameCase{"Molotow", 3, [] { return std::make_unique<MoGame_>(); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Seats a Schieber table whose guests all ask at once, and starts the game.
+struct TakeOver {
+    OnlineTable table;
+    SchieberGame game{&jsRules::init};
+    std::unique_ptr<OnlinePlay> play;
+
+    bool start(int port, int hostPlayerTimeout_s) {
+        table.hostPlayerTimeout_s = hostPlayerTimeout_s;
+        table.seat(port, 0, {3, 1, 2});
+        if (!table.hosted) return false;
+        play = std::make_unique<OnlinePlay>(table, game);
+        for (int w = 1; w < 4; ++w)
+            if (!play->guestLinks[w]) return false;
+        table.host->user.notices.clear();
+        for (auto& g : table.guests) g->user.notices.clear();
+        game.start();
+        return true;
+    }
+    const std::string& name(int w) const { return play->guestAt[w]->name; }
+};
+
+TEST_F(OnlineServer, AGuestWhoLeavesMidRoundIsPlayedByTheComputer) {
+    TakeOver t;
+    ASSERT_TRUE(t.start(server.port(), 10));
+    ASSERT_TRUE(t.play->run(30, [&](int) {
+        if (t.play->guestLinks[2] && t.play->spies[2]->messages > 20) t.play->guestLinks[2].reset();
+    })) << server.log();
+    EXPECT_FALSE(t.play->hostLink->isRemote(2));
+    EXPECT_EQ(t.play->count("PLAYER_DISCONNECTED", t.name(2)), 1);
+    EXPECT_EQ(t.table.host->user.notices.size(), 1u);
+    t.play->expectGuestsAgree();
+}
+
+TEST(OnlineServerIdle, AGuestWhoStopsPollingLosesTheSeat) {
+    ServerProcess server({"--idle-player", "2"});
+    TakeOver t;
+    ASSERT_TRUE(t.start(server.port(), 30));
+    ASSERT_TRUE(t.play->run(30, [&](int) {
+        if (t.play->spies[3]->messages > 20) t.play->silent[3] = true;
+    })) << server.log();
+    EXPECT_EQ(t.play->count("PLAYER_DISCONNECTED", t.name(3)), 1);
+    EXPECT_EQ(t.table.host->user.notices.size(), 1u);
+    t.play->expectGuestsAgree();
+}
+
+TEST_F(OnlineServer, AGuestWhoNeverAnswersIsReplacedOnTheHostsYes) {
+    TakeOver t;
+    ASSERT_TRUE(t.start(server.port(), 1));
+    t.play->spies[1]->mute = true;
+    ASSERT_TRUE(t.play->run(30)) << server.log();
+    ASSERT_EQ(t.table.host->user.idleAsked.size(), 1u);
+    EXPECT_EQ(t.table.host->user.idleAsked[0], t.name(1));
+    EXPECT_FALSE(t.play->hostLink->isRemote(1));
+    EXPECT_TRUE(t.table.host->user.notices.empty());
+    t.play->expectGuestsAgree();
+}
+
+TEST_F(OnlineServer, GuestsSeeTheTableDeletedWhenTheHostLeaves) {
+    TakeOver t;
+    ASSERT_TRUE(t.start(server.port(), 10));
+    t.play->run(1, [&](int) {
+        if (t.play->hostLink && t.play->spies[1]->messages > 15) t.play->hostLink.reset();
+    });
+    ASSERT_FALSE(t.play->hostLink);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto allDeleted = [&] {
+        for (int w = 1; w < 4; ++w)
+            if (!t.play->guestLinks[w]->tableDeleted()) return false;
+        return true;
+    };
+    while (!allDeleted() && std::chrono::steady_clock::now() < end) {
+        for (int w = 1; w < 4; ++w) t.play->guestLinks[w]->exchangeMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_TRUE(allDeleted());
+}
+
+TEST(OnlineServerRestart, TheHostPlaysOnWithComputersWhenTheServerLosesTheTable) {
+    auto server = std::make_unique<ServerProcess>();
+    const int port = server->port();
+    TakeOver t;
+    ASSERT_TRUE(t.start(port, 10));
+    bool restarted = false;
+    ASSERT_TRUE(t.play->run(30, [&](int) {
+        if (!restarted && t.play->spies[1]->messages > 20) {
+            restarted = true;
+            server.reset();
+            server = std::make_unique<ServerProcess>(
+                std::vector<std::string>{"--port", std::to_string(port)});
+        }
+    }));
+    ASSERT_TRUE(restarted);
+    EXPECT_TRUE(t.play->hostLink->tableDeleted());
+    EXPECT_EQ(t.play->count("TABLE_DELETED", ""), 1);
+    EXPECT_EQ(t.table.host->user.notices.size(), 1u);
+    for (int w = 1; w < 4; ++w) EXPECT_FALSE(t.play->hostLink->isRemote(w));
+    for (int i = 0; i < 500; ++i) {
+        bool all = true;
+        for (int w = 1; w < 4; ++w) {
+            t.play->guestLinks[w]->exchangeMessages();
+            all = all && t.play->guestLinks[w]->tableDeleted();
+        }
+        if (all) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    for (int w = 1; w < 4; ++w) EXPECT_TRUE(t.play->guestLinks[w]->tableDeleted());
+}
 
 } // namespace
