@@ -49,6 +49,11 @@ void JassLocalNetTable::addRemoteSeat(int seat, Player& computer, const std::str
 
 bool JassLocalNetTable::isRemote(int seat) const { return playingRemote(seat) != nullptr; }
 
+bool JassLocalNetTable::waitingForAnswer(int seat) const {
+    const JassNetPlayer* p = playingRemote(seat);
+    return p && p->waitingForAnswer;
+}
+
 JassNetPlayer* JassLocalNetTable::playingRemote(int seat) const {
     if (!jsIsPlayer(seat)) return nullptr;
     JassNetPlayer* p = mNetPlayers[seat].get();

@@ -61,6 +61,8 @@ public:
 
     int tableNr() const { return mTableNr; }
     bool isRemote(int seat) const;
+    // A request for the remote seat is out and unanswered.
+    bool waitingForAnswer(int seat) const;
     bool tableDeleted() const { return mTableDeleted; }
     int receivedCount(int seat) const { return mReceivedCount[seat]; }
     int sentCount(int seat) const { return mOut[seat].sentCount(); }
