@@ -16,6 +16,7 @@
 #include "DiffTableManager.h"
 #include "JassLocalNetTable.h"
 #include "JassRemoteNetTable.h"
+#include "MessageText.h"
 #include "MoComputerPlayer.h"
 #include "MoTableManager.h"
 #include "OnlineBots.h"
@@ -348,6 +349,58 @@ TEST_F(OnlineServer, LobbySeatsThreeGuestsAfterARejection) {
     EXPECT_TRUE(heard);
 }
 
+TEST(OnlineLobbyNoServer, SaysSo) {
+    // A port nobody listens on: a server that was stopped.
+    int port = 0;
+    {
+        ServerProcess gone;
+        port = gone.port();
+    }
+    auto p = makeParticipant(port, 1, "Alone");
+    EXPECT_FALSE(p->lobby->refreshTables());
+    EXPECT_TRUE(p->lobby->serverMissing());
+    EXPECT_TRUE(p->lobby->rows().empty());
+    EXPECT_FALSE(p->lobby->createTable(0));
+    EXPECT_EQ(p->user.count("NO_SERVER_RESPONSE"), 1);
+    EXPECT_EQ(p->lobby->tableNr, -1);
+}
+
+TEST_F(OnlineServer, ListRowsAndPlayersText) {
+    auto guest = makeParticipant(server.port(), 2, "Looker");
+    // An empty list still has a state of its own: the four create rows.
+    guest->lobby->refreshTables();
+    const int before = static_cast<int>(guest->lobby->rows().size());
+    EXPECT_TRUE(before == 0 || before == 4);
+    // A hosted table shows up as a fifth row once the host waits.
+    auto host = makeParticipant(server.port(), 1, "Host");
+    host->user.pressInWait = 1;
+    std::atomic<bool> listed{false};
+    host->user.onEvents = [&] {
+        if (listed) host->user.pressChoice = 0; // CANCEL
+    };
+    std::thread hostThread([&] { EXPECT_FALSE(host->lobby->createTable(3)); });
+    for (int i = 0; i < 200 && !listed; ++i) {
+        if (guest->lobby->refreshTables() && rowOf(*guest->lobby, "Host") >= 0) listed = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    hostThread.join();
+    ASSERT_TRUE(listed);
+    const auto& rows = guest->lobby->rows();
+    ASSERT_EQ(rows.size(), 5u);
+    for (int t = 0; t < 4; ++t) {
+        EXPECT_EQ(rows[t].gameType, t);
+        EXPECT_EQ(rows[t].description, "rules of " + std::to_string(t));
+    }
+    EXPECT_EQ(rows[4].gameType, 3);
+    EXPECT_EQ(guest->lobby->playersText(rows[4]), "Host < EMPTY > < EMPTY > < EMPTY > ");
+    // The host's cancel deleted the table: the next list drops its row.
+    for (int i = 0; i < 100 && guest->lobby->rows().size() != 4u; ++i) {
+        guest->lobby->refreshTables();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(guest->lobby->rows().size(), 4u);
+}
+
 struct GameCase {
     const char* name;
     int gameType;
@@ -512,6 +565,56 @@ TEST(OnlineServerRestart, TheHostPlaysOnWithComputersWhenTheServerLosesTheTable)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     for (int w = 1; w < 4; ++w) EXPECT_TRUE(t.play->guestLinks[w]->tableDeleted());
+}
+
+bool roundsAgree(TakeOver& t) {
+    for (int w : {1, 3})
+        if (t.game.rounds(t.game.guestSeat(w)) != t.game.rounds(t.game.hostSeat(w))) return false;
+    return true;
+}
+
+TEST_F(OnlineServer, AHostileGuestIsDroppedRefusedOrBounded) {
+    TakeOver t;
+    ASSERT_TRUE(t.start(server.port(), 1));
+    const int w = 2;
+    bool attacked = false;
+    NetMessage readOther;
+    ASSERT_TRUE(t.play->run(30, [&](int) {
+        if (attacked || t.play->spies[w]->messages < 20) return;
+        attacked = true;
+        t.play->silent[w] = true; // from now on the raw client speaks for the seat
+        CommSettings& raw = *t.play->guestAt[w]->settings;
+        NetMessage request;
+        request.setExchangePlayerMessages(t.table.host->lobby->tableNr, w);
+        request.messages.firstMessageNr = 0;
+        // Damaged lines first: whatever the server holds already is skipped.
+        for (int i = 0; i < 100; ++i) request.messages.messages.push_back("{ damaged");
+        std::string line;
+        toText(SchieberMessageNotifyCard(1, 0), line, 0); // names another seat
+        request.messages.messages.push_back(line);
+        toText(SchieberMessageNotifyCard(w, 35), line, 0); // a card it may not hold
+        request.messages.messages.push_back(line);
+        for (int i = 0; i < 200; ++i) {
+            writeChatMessage("flood " + std::to_string(i), 0, line, w);
+            request.messages.messages.push_back(line);
+        }
+        NetMessage answer;
+        syncCallServer(raw, request, answer);
+        // Another seat's stream is not for this address.
+        request.setExchangePlayerMessages(t.table.host->lobby->tableNr, 1);
+        request.firstExpectedMessageNr = 0;
+        syncCallServer(raw, request, readOther);
+    })) << server.log();
+    ASSERT_TRUE(attacked);
+    EXPECT_NE(readOther.messageType, NetMessageType::messages);
+    int flood = 0;
+    for (const auto& [seat, text] : t.table.host->view.lines) flood += seat == w;
+    EXPECT_GT(flood, 0);
+    EXPECT_LE(flood, JassLocalNetTable::maxChatLinesPerAnswer);
+    // The seat fell silent for the game: the host was asked and the computer played it.
+    EXPECT_FALSE(t.play->hostLink->isRemote(w));
+    EXPECT_TRUE(roundsAgree(t));
+    t.play->expectGuestsAgree();
 }
 
 } // namespace
