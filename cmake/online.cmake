@@ -24,3 +24,23 @@ list(APPEND JASS_LAYERS jass_online)
 jass_add_test(test_netlinks jass_online jass_schieber_ai)
 jass_add_test(test_onlineserver jass_online jass_schieber_ai)
 jass_starts_server(test_onlineserver)
+
+# The lobby window, the wait and request windows (wx).
+if(JASS_GUI)
+    add_library(jass_online_ui STATIC
+        JassClient/OnlineDialogs.h
+        JassClient/OnlineDialogs.cpp
+        JassClient/OnlineDialog.h
+        JassClient/OnlineDialog.cpp
+    )
+    target_link_libraries(jass_online_ui PUBLIC jass_online jass_resources)
+    list(APPEND JASS_LAYERS jass_online_ui)
+
+    if(JASS_BUILD_TESTS)
+        add_executable(test_onlinedialogs tests/test_onlinedialogs.cpp)
+        target_link_libraries(test_onlinedialogs PRIVATE jass_online_ui GTest::gtest GTest::gtest_main)
+        target_include_directories(test_onlinedialogs PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests/support)
+        jass_starts_server(test_onlinedialogs)
+        gtest_discover_tests(test_onlinedialogs DISCOVERY_TIMEOUT 60 PROPERTIES LABELS display)
+    endif()
+endif()
