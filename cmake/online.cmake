@@ -44,3 +44,7 @@ if(JASS_GUI)
         gtest_discover_tests(test_onlinedialogs DISCOVERY_TIMEOUT 60 PROPERTIES LABELS display)
     endif()
 endif()
+
+# The headless participant: hosts or joins with computer seats.
+add_executable(jass_netbot tools/jass_netbot.cpp)
+target_link_libraries(jass_netbot PRIVATE jass_online jass_schieber_ai)
