@@ -20,14 +20,13 @@ void JassNetPlayer::handleSchieberMessage(const SchieberMessage* msg, int player
 
 JassLocalNetTable::JassLocalNetTable(TableManager& referee, int tableNr, SeatTextView& view,
                                      OnlineUser& user, LinkSetup setup)
-    : mReferee(referee), mTableNr(tableNr), mView(view), mUser(user), mSetup(std::move(setup)) {
-    if (!mSetup.clock) mSetup.clock = steadyOnlineClock();
+    : mReferee(referee), mTableNr(tableNr), mView(view), mUser(user),
+      mSetup(withClock(std::move(setup))), mPoller(mSetup, user) {
     mRequest.setExchangeTableMessages(tableNr);
     for (int s = 0; s < 4; ++s) {
         mRequest.playerMessages[s].firstMessageNr = 0;
         mRequest.firstExpectedPlayerMessageNrs[s] = -1;
     }
-    mPollStart = mSetup.clock();
 }
 
 JassLocalNetTable::~JassLocalNetTable() {
@@ -149,33 +148,11 @@ void JassLocalNetTable::takeList(int seat, const MessageList& list) {
     mRequest.firstExpectedPlayerMessageNrs[seat] = mReceivedCount[seat];
 }
 
-void JassLocalNetTable::noteFailure() {
-    const std::int64_t now = mSetup.clock();
-    if (mFailingSince < 0) mFailingSince = now;
-    if (!mServerNoticeGiven &&
-        now - mFailingSince >= std::int64_t(mSetup.playerTimeout_s) * 1000) {
-        mServerNoticeGiven = true;
-        mUser.notice("NO_SERVER_RESPONSE", "");
-    }
-}
-
 bool JassLocalNetTable::exchangeMessages() {
-    if (mTableDeleted || !mSetup.transport) return false;
-    LinkTransport& t = *mSetup.transport;
-    const std::int64_t now = mSetup.clock();
-    if (t.isBusy()) {
-        mPollStart = now;
-        return false;
-    }
-    if (t.hasFailed()) {
-        noteFailure();
-        if (now - mPollStart > mSetup.pollInterval_ms && t.retry()) mPollStart = now;
-        return false;
-    }
+    if (mTableDeleted || !mSetup.transport || !mPoller.ready()) return false;
     bool taken = false;
-    if (t.fetchResponse(mAnswer)) {
-        mFailingSince = -1;
-        mServerNoticeGiven = false;
+    if (mSetup.transport->fetchResponse(mAnswer)) {
+        mPoller.answered();
         if (mAnswer.messageType == NetMessageType::playerMessages) {
             for (int s = 0; s < 4; ++s) {
                 const MessageList& list = mAnswer.playerMessages[s];
@@ -199,18 +176,13 @@ bool JassLocalNetTable::exchangeMessages() {
             return false;
         }
     }
-    if (now - mPollStart > mSetup.pollInterval_ms) {
+    if (mPoller.due()) {
         std::size_t budget = maxRequestLineBytes;
-        MessageList lists[4];
-        for (int s = 0; s < 4; ++s) mOut[s].take(lists[s], budget);
         NetMessage request = mRequest;
-        for (int s = 0; s < 4; ++s) request.playerMessages[s] = lists[s];
-        if (t.startRequest(request)) {
-            mPollStart = now;
-        } else {
-            // Not taken: the lines go back in front of those queued since.
-            for (int s = 0; s < 4; ++s) mOut[s].putBack(std::move(lists[s]));
-        }
+        for (int s = 0; s < 4; ++s) mOut[s].take(request.playerMessages[s], budget);
+        // Not taken: the lines go back in front of those queued since.
+        if (!mPoller.send(request))
+            for (int s = 0; s < 4; ++s) mOut[s].putBack(std::move(request.playerMessages[s]));
     }
     return taken;
 }

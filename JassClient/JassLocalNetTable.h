@@ -77,7 +77,6 @@ private:
     void answerFor(int seat, const SchieberMessage& msg);
     void takeList(int seat, const MessageList& list);
     void handOver(int seat, const char* noticeKey);
-    void noteFailure();
 
     TableManager& mReferee;
     const int mTableNr;
@@ -91,8 +90,6 @@ private:
     int mReceivedCount[4] = {0, 0, 0, 0};
     NetMessage mRequest;
     NetMessage mAnswer;
-    std::int64_t mPollStart;
-    std::int64_t mFailingSince = -1; // the first failure of the current run, -1 while answered
-    bool mServerNoticeGiven = false;
+    LinkPoller mPoller;
     bool mTableDeleted = false;
 };

@@ -9,12 +9,10 @@ JassRemoteNetTable::JassRemoteNetTable(SchieberMessageHandler& localSeat, int ta
                                        int playerNr, SeatTextView& view, OnlineUser& user,
                                        LinkSetup setup)
     : mLocalSeat(localSeat), mTableNr(tableNr), mPlayerNr(playerNr), mView(view), mUser(user),
-      mSetup(std::move(setup)) {
-    if (!mSetup.clock) mSetup.clock = steadyOnlineClock();
+      mSetup(withClock(std::move(setup))), mPoller(mSetup, user) {
     mRequest.setExchangePlayerMessages(tableNr, playerNr);
     mRequest.messages.firstMessageNr = 0;
     mRequest.firstExpectedMessageNr = -1;
-    mPollStart = mSetup.clock();
 }
 
 JassRemoteNetTable::~JassRemoteNetTable() {
@@ -38,32 +36,11 @@ void JassRemoteNetTable::sendChat(const std::string& text) {
     mOut.queue(std::move(line));
 }
 
-void JassRemoteNetTable::noteFailure(std::int64_t now) {
-    if (mFailingSince < 0) mFailingSince = now;
-    if (!mServerNoticeGiven &&
-        now - mFailingSince >= std::int64_t(mSetup.playerTimeout_s) * 1000) {
-        mServerNoticeGiven = true;
-        mUser.notice("NO_SERVER_RESPONSE", "");
-    }
-}
-
 bool JassRemoteNetTable::exchangeMessages() {
-    if (!mSetup.transport) return false;
-    LinkTransport& t = *mSetup.transport;
-    const std::int64_t now = mSetup.clock();
-    if (t.isBusy()) {
-        mPollStart = now;
-        return false;
-    }
-    if (t.hasFailed()) {
-        noteFailure(now);
-        if (now - mPollStart > mSetup.pollInterval_ms && t.retry()) mPollStart = now;
-        return false;
-    }
+    if (!mSetup.transport || !mPoller.ready()) return false;
     bool taken = false;
-    if (t.fetchResponse(mAnswer)) {
-        mFailingSince = -1;
-        mServerNoticeGiven = false;
+    if (mSetup.transport->fetchResponse(mAnswer)) {
+        mPoller.answered();
         if (mAnswer.messageType == NetMessageType::messages) {
             const MessageList& list = mAnswer.messages;
             std::size_t skip = 0;
@@ -89,16 +66,11 @@ bool JassRemoteNetTable::exchangeMessages() {
             mTableDeleted = true;
         }
     }
-    if (now - mPollStart > mSetup.pollInterval_ms) {
+    if (mPoller.due()) {
         std::size_t budget = maxRequestLineBytes;
-        MessageList list;
-        mOut.take(list, budget);
         NetMessage request = mRequest;
-        request.messages = list;
-        if (t.startRequest(request))
-            mPollStart = now;
-        else
-            mOut.putBack(std::move(list));
+        mOut.take(request.messages, budget);
+        if (!mPoller.send(request)) mOut.putBack(std::move(request.messages));
     }
     return taken;
 }

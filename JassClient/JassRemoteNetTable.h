@@ -33,7 +33,6 @@ public:
     int sentCount() const { return mOut.sentCount(); }
 
 private:
-    void noteFailure(std::int64_t now);
 
     SchieberMessageHandler& mLocalSeat;
     const int mTableNr;
@@ -46,7 +45,5 @@ private:
     bool mTableDeleted = false;
     NetMessage mRequest;
     NetMessage mAnswer;
-    std::int64_t mPollStart;
-    std::int64_t mFailingSince = -1;
-    bool mServerNoticeGiven = false;
+    LinkPoller mPoller;
 };

@@ -50,3 +50,8 @@ LinkSetup LinkSetup::fromSettings(CommSettings& settings) {
     setup.clock = steadyOnlineClock();
     return setup;
 }
+
+LinkSetup withClock(LinkSetup setup) {
+    if (!setup.clock) setup.clock = steadyOnlineClock();
+    return setup;
+}

@@ -87,5 +87,8 @@ struct LinkSetup {
     static LinkSetup fromSettings(CommSettings& settings);
 };
 
+// The setup with the steady clock where it has none.
+LinkSetup withClock(LinkSetup setup);
+
 // The most bytes of lines one request carries; the rest wait for the next.
 constexpr std::size_t maxRequestLineBytes = 512 * 1024;
