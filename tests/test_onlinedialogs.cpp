@@ -15,7 +15,11 @@ const bool guiApplication = (wxApp::SetInstance(new wxApp), true);
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include <wx/button.h>
+#include <wx/timer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -137,6 +141,81 @@ TEST_F(OnlineWindows, LobbyWithoutServerSaysSo) {
     for (wxStaticText* t : childrenOf<wxStaticText>(&lobby))
         said |= t->GetLabel().Contains(wxString::Format(":%d", port));
     EXPECT_TRUE(said);
+}
+
+// The program's lobby hosts a table for a headless guest: the first request is
+// rejected with the pre-filled reason, the second placed on seat 2, then the host
+// starts the game from the wait window.
+TEST_F(OnlineWindows, LobbyHostsAHeadlessGuest) {
+    ServerProcess server;
+    CommSettings settings("127.0.0.1", server.port(), 2, 2, 5, "127.0.0.1");
+    OnlineDialog lobby(nullptr, settings, [](int t) { return "rules " + std::to_string(t); });
+    lobby.lobby().queryInterval_ms = 50;
+
+    CommSettings guestSettings("127.0.0.1", server.port(), 2, 2, 5, "127.0.0.2");
+    ScriptedUser guestUser;
+    LobbySetup setup;
+    setup.user = {"Guest", "guest-key", 42};
+    setup.ownPortrait = testPortrait;
+    OnlineLobby guest(guestSettings, guestUser, setup);
+    guest.queryInterval_ms = 50;
+    guest.waitPause_ms = 5;
+    std::atomic<bool> joined{false};
+    std::atomic<bool> stop{false};
+    std::thread guestThread([&] {
+        for (int i = 0; i < 400 && !joined && !stop; ++i) {
+            guest.refreshTables();
+            for (int r = 4; r < static_cast<int>(guest.rows().size()) && !joined; ++r)
+                joined = guest.joinTable(r);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+
+    int requests = 0;
+    bool allFree = true;
+    bool started = false;
+    wxTimer driver;
+    driver.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        for (wxWindow* w : wxTopLevelWindows) {
+            if (auto* request = dynamic_cast<PlayerRequestDialog*>(w); request && request->IsModal()) {
+                for (int s = 0; s < 3; ++s)
+                    allFree &= request->FindWindow(PlayerRequestDialog::firstSeatId + s)->IsEnabled();
+                click(request, ++requests == 1 ? PlayerRequestDialog::rejectId
+                                               : PlayerRequestDialog::firstSeatId + 1);
+                return;
+            }
+            auto* wait = dynamic_cast<OnlineWaitDialog*>(w);
+            if (wait && wait->IsShown() && wait->FindWindow(OnlineWaitDialog::firstChoiceId + 1)) {
+                started = true;
+                click(wait, OnlineWaitDialog::firstChoiceId + 1); // START_GAME
+                return;
+            }
+        }
+    });
+    driver.Start(30);
+    wxTheApp->CallAfter([&] { click(&lobby, OnlineDialog::firstRowId); });
+    const int result = lobby.ShowModal();
+    driver.Stop();
+    // The guest sees the table complete and fetches the seats' pictures.
+    for (int i = 0; i < 300 && !joined; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    stop = true;
+    guestThread.join();
+
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_EQ(requests, 2);
+    EXPECT_TRUE(allFree);
+    EXPECT_TRUE(started);
+    EXPECT_TRUE(lobby.lobby().creating);
+    EXPECT_EQ(lobby.lobby().mySeat, 0);
+    EXPECT_TRUE(lobby.lobby().seat(2).remote);
+    EXPECT_EQ(res().getOnlinePlayer(2).name, "Guest");
+    EXPECT_TRUE(res().getOnlinePlayer(2).portrait.IsOk());
+    EXPECT_TRUE(joined);
+    EXPECT_EQ(guest.mySeat, 2);
+    bool rejected = false;
+    for (const auto& n : guestUser.notices)
+        rejected |= n.first == "REJECTED" && n.second == "Leider schon voll";
+    EXPECT_TRUE(rejected);
 }
 
 } // namespace
