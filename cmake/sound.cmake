@@ -12,9 +12,8 @@ target_link_libraries(jass_soundwords PUBLIC jass_engine)
 # Profiles, pictures, portraits and the noise choice of JassResources.
 target_sources(jass_resources PRIVATE
     JassClient/JassResourcesPictures.cpp
-    JassClient/JassResourcesSound.cpp
-    JassClient/PictureHeader.cpp)
-target_link_libraries(jass_resources PUBLIC jass_soundwords)
+    JassClient/JassResourcesSound.cpp)
+target_link_libraries(jass_resources PUBLIC jass_soundwords jass_picture_header)
 
 # getInstance builds the program's player over JassResources and the system's sink.
 add_library(jass_sound STATIC
