@@ -61,7 +61,7 @@ struct SchieberGame : GameOf<SchieberTableManager, SchieberJasserAdapter, jsRule
         (rules.*init)();
         rules.winPoints = 0;
         rules.numRounds = 2;
-        rules.validate();
+        rules.validateAndNormalise();
     }
     Totals totals(Player& p) override {
         const jsGame& g = static_cast<SchieberJasserAdapter&>(p).getGame();
@@ -77,7 +77,7 @@ struct DiffGame : GameOf<DiffTableManager, DiffJasserAdapter, diffRules> {
         rules.init();
         rules.openCalls = open;
         rules.numRounds = 2;
-        rules.validate();
+        rules.validateAndNormalise();
         openCalls = open;
     }
     Totals totals(Player& p) override {

@@ -100,7 +100,7 @@ std::unique_ptr<BotGame> makeGame(int gameType, int rounds) {
         auto g = std::make_unique<BotGameOf<DiffTableManager, DiffJasserAdapter, diffRules>>();
         g->rules.init();
         g->rules.numRounds = rounds;
-        g->rules.validate();
+        g->rules.validateAndNormalise();
         return g;
     }
     if (gameType == 3) {
@@ -113,7 +113,7 @@ std::unique_ptr<BotGame> makeGame(int gameType, int rounds) {
     if (gameType == 2) g->rules.initCoiffeur8();
     g->rules.winPoints = 0;
     g->rules.numRounds = rounds;
-    g->rules.validate();
+    g->rules.validateAndNormalise();
     return g;
 }
 
