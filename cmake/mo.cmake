@@ -3,6 +3,8 @@
 add_library(jass_mo STATIC
     MoBase/MoComputerPlayer.cpp
     MoBase/MoComputerPlayer.h
+    MoBase/MoFigures.cpp
+    MoBase/MoFigures.h
     MoBase/MoGame.cpp
     MoBase/MoGame.h
     MoBase/MoMessage.cpp
@@ -30,3 +32,4 @@ jass_add_test(test_player jass_diff jass_mo jass_test_support)
 
 # Every record kind stepped back to its start and forward to its end.
 jass_add_test(test_recordwalk jass_schieber_ai jass_diff jass_mo jass_test_support)
+jass_add_test(test_mofigures jass_mo jass_test_support)
