@@ -2,8 +2,11 @@
 # and the statistics page as drawing commands painted on a wxDC.
 add_library(jass_sheets STATIC
     JassCommon/BoardDrawing.cpp
+    JassCommon/BoardDrawing.h
     JassCommon/StatisticsPage.cpp
-    SchieberBase/SchieberSheets.cpp)
+    JassCommon/StatisticsPage.h
+    SchieberBase/SchieberSheets.cpp
+    SchieberBase/SchieberSheets.h)
 target_link_libraries(jass_sheets PUBLIC jass_engine jass_resources jass_wx_core)
 list(APPEND JASS_LAYERS jass_sheets)
 

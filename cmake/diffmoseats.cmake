@@ -1,0 +1,12 @@
+# The Differenzler and Molotow score sheets as drawing commands on the board.
+add_library(jass_diffmo_sheets STATIC
+    JassCommon/BoardSheet.cpp
+    JassCommon/BoardSheet.h
+    DiffBase/DiffScoreSheet.cpp
+    DiffBase/DiffScoreSheet.h
+    MoBase/MoScoreSheet.cpp
+    MoBase/MoScoreSheet.h)
+list(APPEND JASS_LAYERS jass_diffmo_sheets)
+target_link_libraries(jass_diffmo_sheets PUBLIC jass_sheets jass_render jass_diff jass_mo)
+
+jass_add_test(test_diffmosheets jass_diffmo_sheets)
