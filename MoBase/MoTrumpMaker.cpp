@@ -1,4 +1,4 @@
-#include "MoFigures.h"
+#include "MoTrumpMaker.h"
 
 #include <algorithm>
 
@@ -32,8 +32,8 @@ MoTrumpMaker findTrumpMaker(const MoRound& round, int trickLimit, int cardLimit)
     return found;
 }
 
-MoFigures roundFigures(const MoGame& game, int r, const GamePosition& position) {
-    MoFigures f;
+MoRoundFigures roundFigures(const MoGame& game, int r, const GamePosition& position) {
+    MoRoundFigures f;
     if (r < 0 || r >= game.numRounds || r > position.round) return f;
     const MoRound& round = game.getRound(r);
     const bool current = r == position.round;
@@ -80,7 +80,7 @@ MoFigures roundFigures(const MoGame& game, int r, const GamePosition& position) 
 void totalsAt(const MoGame& game, const GamePosition& position, int total[jsNumPlayers]) {
     std::fill(total, total + jsNumPlayers, 0);
     for (int r = 0; r <= position.round && r < game.numRounds; r++) {
-        const MoFigures f = roundFigures(game, r, position);
+        const MoRoundFigures f = roundFigures(game, r, position);
         for (jsPlayer p = 0; p < jsNumPlayers; p++) total[p] += f.score(p);
     }
 }

@@ -22,7 +22,7 @@ MoTrumpMaker findTrumpMaker(const MoRound& round, int trickLimit, int cardLimit)
 // cards formed on the table, and the seat's own announced Weis plus the Stöck
 // (trump Ober and King played by the seat once trump was known, at the rules'
 // value). A round whose trump is still unknown books no tricks yet.
-struct MoFigures {
+struct MoRoundFigures {
     int played[jsNumPlayers] = {};
     int table[jsNumPlayers] = {};
     int own[jsNumPlayers] = {};
@@ -31,6 +31,6 @@ struct MoFigures {
 };
 // Earlier rounds than the position's count whole; later ones and rounds
 // outside the record give zeros.
-MoFigures roundFigures(const MoGame& game, int round, const GamePosition& position);
+MoRoundFigures roundFigures(const MoGame& game, int round, const GamePosition& position);
 // The sums of roundFigures over the rounds up to the position's.
 void totalsAt(const MoGame& game, const GamePosition& position, int total[jsNumPlayers]);

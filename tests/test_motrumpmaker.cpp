@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MoComputerPlayer.h"
-#include "MoFigures.h"
+#include "MoTrumpMaker.h"
 #include "MoTableManager.h"
 #include "SchieberMessage.h"
 #include "SeatedTable.h"
@@ -87,7 +87,7 @@ struct BookingCheck : SchieberMessageHandler {
     }
 };
 
-TEST(MoFigures, EqualTheBookedPointsAtEveryTrickEnd) {
+TEST(MoRoundFigures, EqualTheBookedPointsAtEveryTrickEnd) {
     for (int stoeckValue : {20, 35}) {
         for (uint64_t seed = 1; seed <= 6; seed++) {
             SeatedTable<MoTableManager, MoComputerPlayer> table(seed);
@@ -104,7 +104,7 @@ TEST(MoFigures, EqualTheBookedPointsAtEveryTrickEnd) {
     }
 }
 
-TEST(MoFigures, StoeckOnlyWhenTrumpWasKnownAndTheRulesValue) {
+TEST(MoRoundFigures, StoeckOnlyWhenTrumpWasKnownAndTheRulesValue) {
     MoGame g;
     MoRules rules;
     rules.valueOfSuitStoeck = 30;
@@ -126,7 +126,7 @@ TEST(MoFigures, StoeckOnlyWhenTrumpWasKnownAndTheRulesValue) {
     t1.cards[1] = 2;
     g.numTricks = 2;
     GamePosition p{0, 1, 4};
-    MoFigures f = roundFigures(g, 0, p);
+    MoRoundFigures f = roundFigures(g, 0, p);
     EXPECT_EQ(f.own[2], 30);
     EXPECT_EQ(f.played[2], t0.getPoints(0) + t1.getPoints(0));
     // Up to the King's card only: still the Stöck.
