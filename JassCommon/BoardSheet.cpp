@@ -16,12 +16,14 @@ public:
 
 } // namespace
 
-void drawBoardSheet(JassRenderer& renderer,
+void drawBoardSheet(JassRenderer* renderer,
                     const std::function<BoardLayout(BoardDrawing&, const wxRect&)>& layout) {
-    renderer.showBoardButtons(nullptr, nullptr, 0, 0);
     wxDC* dc = nullptr;
     wxRect area;
-    renderer.beginBoardDraw(dc, area);
+    if (renderer != nullptr) {
+        renderer->showBoardButtons(nullptr, nullptr, 0, 0);
+        renderer->beginBoardDraw(dc, area);
+    }
     // Without a drawing context the layout still runs for what it reckons.
     const RoughMeasurer rough;
     std::optional<DCTextMeasurer> exact;
@@ -29,8 +31,9 @@ void drawBoardSheet(JassRenderer& renderer,
     BoardDrawing drawing(exact ? static_cast<const TextMeasurer&>(*exact) : rough);
     const BoardLayout placed = layout(drawing, area);
     if (dc != nullptr) paintCommands(*dc, drawing.commands());
-    for (const BoardProfile& p : placed.profiles) renderer.setBlackBoardProfile(p.seat, true, p.x, p.y, p.width);
-    renderer.endBoardDraw();
+    if (renderer == nullptr) return;
+    for (const BoardProfile& p : placed.profiles) renderer->setBlackBoardProfile(p.seat, true, p.x, p.y, p.width);
+    renderer->endBoardDraw();
 }
 
 int placeOf(const int total[4], int seat) {

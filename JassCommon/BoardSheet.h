@@ -23,8 +23,9 @@ struct BoardLayout {
 };
 
 // Hides the board buttons, lays out on the board's rectangle, paints the
-// commands, shows the profiles and ends the board drawing.
-void drawBoardSheet(JassRenderer& renderer,
+// commands, shows the profiles and ends the board drawing. Without a renderer
+// the layout still runs, on an empty rectangle.
+void drawBoardSheet(JassRenderer* renderer,
                     const std::function<BoardLayout(BoardDrawing&, const wxRect&)>& layout);
 
 // The place of a seat by its total, lowest first: the number of seats with a

@@ -16,3 +16,14 @@ target_link_libraries(jass_diffmo_sheets PUBLIC jass_sheets jass_render jass_dif
 
 jass_add_test(test_diffmosheets jass_diffmo_sheets)
 jass_add_test(test_diffmoshows jass_diffmo_sheets)
+
+# The human Differenzler and Molotow seats on the table view.
+add_library(jass_diffmo_seats STATIC
+    DiffBase/DiffInterface.cpp
+    DiffBase/DiffInterface.h
+    MoBase/MoInterface.cpp
+    MoBase/MoInterface.h)
+list(APPEND JASS_LAYERS jass_diffmo_seats)
+target_link_libraries(jass_diffmo_seats PUBLIC jass_diffmo_sheets jass_view)
+
+jass_add_test(test_diffmoseats jass_diffmo_seats jass_view_test_support)
