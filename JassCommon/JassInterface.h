@@ -2,6 +2,7 @@
 
 #include "AdvisorManager.h"
 #include "GamePosition.h"
+#include "JassCanvasClient.h"
 #include "JassRenderer.h"
 #include "SchieberMessage.h"
 #include "jsHand.h"
@@ -110,6 +111,8 @@ public:
     // Once per drawn frame, before the renderer draws.
     void frameStep();
     void clearMessageQueue();
+    // What the canvas drives: the frame step and the input, handed to this view.
+    JassCanvasClient* canvasClient() { return &mCanvasLink; }
     // Something is due on later frames: queued messages, a timer, the hand's return.
     bool needsFrames() const;
     const std::vector<QueuedMessage>& queue() const { return mQueue; }
@@ -230,6 +233,20 @@ private:
     // Cards of a Weis entry that lie in 0..35; returns their number.
     static int weisCards(const jsSuit& weis, int out[4]);
 
+    class CanvasLink : public JassCanvasClient {
+    public:
+        explicit CanvasLink(JassInterface& view) : mView(view) {}
+        void frameStep() override { mView.frameStep(); }
+        void onMouseDown(int x, int y, int button) override { mView.onMouseDown(x, y, button); }
+        void onMouseMove(int x, int y) override { mView.onMouseMove(x, y); }
+        void onMouseUp(int x, int y) override { mView.onMouseUp(x, y); }
+        void onKey(int keyCode) override { mView.onKey(keyCode); }
+
+    private:
+        JassInterface& mView;
+    };
+
+    CanvasLink mCanvasLink{*this};
     TableSound* mSound;
     WallClock* mWallClock;
     std::unique_ptr<SchieberMessage> mKeptRequest;

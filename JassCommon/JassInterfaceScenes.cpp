@@ -463,7 +463,7 @@ void JassInterface::showGamePositionCommon(Game* game, const GamePosition& posit
     mShownGame = game;
     if (mViewRenderer == nullptr) return;
     JassRenderer& r = *mViewRenderer;
-    hideTrumpSymbols();
+    for (int t = 0; t < jrNumTrumpSymbols; ++t) r.setState({jrTrumpSymbol, t}, jrHidden, 0);
     r.setState({jrDialog, 0}, jrHidden, 0);
     r.setState({jrBoard, 0}, jrActive, 0);
 

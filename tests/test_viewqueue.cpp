@@ -264,6 +264,32 @@ TEST_F(QueueTest, FrameStepWithoutRendererDoesNothing) {
     EXPECT_EQ(lone.queue().size(), 1u);
 }
 
+TEST_F(QueueTest, CanvasDrivesTheViewThroughItsClient) {
+    struct InputSeat : ViewSeat {
+        std::vector<std::string> input;
+        InputSeat() : ViewSeat(false) {}
+        void onMouseDown(int x, int y, int button) override { note("down", x, y, button); }
+        void onMouseMove(int x, int y) override { note("move", x, y, 0); }
+        void onMouseUp(int x, int y) override { note("up", x, y, 0); }
+        void onKey(int key) override { note("key", key, 0, 0); }
+        void note(const char* what, int a, int b, int c) {
+            input.push_back(std::string(what) + " " + std::to_string(a) + " " + std::to_string(b) + " " +
+                            std::to_string(c));
+        }
+    } view;
+    view.setTable(&table, 0);
+    view.setRenderer(&renderer);
+    JassCanvasClient* client = view.canvasClient();
+    view.queueMessage(messageOf(requestCard).get());
+    client->frameStep();
+    EXPECT_EQ(view.dispatched, (std::vector<int>{requestCard}));
+    client->onMouseDown(10, 20, 2);
+    client->onMouseMove(11, 21);
+    client->onMouseUp(12, 22);
+    client->onKey(32);
+    EXPECT_EQ(view.input, (std::vector<std::string>{"down 10 20 2", "move 11 21 0", "up 12 22 0", "key 32 0 0"}));
+}
+
 // ---- automatic continue -----------------------------------------------------------
 
 class AutoContinueTest : public QueueTest {

@@ -31,12 +31,15 @@ inline const int kHands[4][9] = {
     {7, 9, 11, 15, 19, 23, 27, 31, 35},
 };
 
-inline jsHand handOf(int seat) {
+// A dealt hand: the nine cards in the first slots.
+inline jsHand dealtHand(const int (&cards)[9]) {
     jsHand h;
     h.clear();
-    for (int i = 0; i < 9; i++) h.cards[i] = kHands[seat][i];
+    for (int i = 0; i < 9; i++) h.cards[i] = cards[i];
     return h;
 }
+
+inline jsHand handOf(int seat) { return dealtHand(kHands[seat]); }
 
 inline jsHand handWith(std::initializer_list<int> cards) {
     jsHand h;
