@@ -97,7 +97,7 @@ void DiffInterface::showHint(int kind, int, int, int call) {
     refreshEntry();
     if (mViewRenderer != nullptr)
         mViewRenderer->moveObject({jrHelperHand, 0}, 0, 0, mHandTime, {jrPosSliderNeedle});
-    tableSound().trainerDiffCall(call);
+    sound().trainerDiffCall(call);
 }
 
 void DiffInterface::showCallPanel(int call, int value) {
@@ -162,7 +162,7 @@ void DiffInterface::handleDeal(int seat) {
     const diffRound& round = mGame.getRound();
     if (seat == round.getTrick().firstPlayer) {
         onTrump(-1, round.trump, -1);
-        tableSound().announceRefereeTrump(round.trump);
+        sound().announceRefereeTrump(round.trump);
     }
 }
 
@@ -172,7 +172,7 @@ void DiffInterface::handleCall(int seat) {
     const int call = round.call[seat];
     if (mGame.rules.openCalls) {
         onBonus(seat, call, round.callBonusOf(seat, mGame.rules));
-        tableSound().announceDiffCall(seat, call);
+        sound().announceDiffCall(seat, call);
     }
     if (seat == mPlayer) showCallPanel(call, 0);
     redrawScoreboard();
@@ -228,7 +228,7 @@ void DiffInterface::handleEndGame() {
         return;
     }
     const int place = drawScoreSheet(nullptr, nullptr, false);
-    tableSound().announcePosition(place + 1);
+    sound().announcePosition(place + 1);
     countGame(place);
     onEndOfGame();
 }

@@ -216,8 +216,11 @@ public:
     Player* mAdvisor = nullptr;
     AdvisorManager mAdvisorManager;
 
+    // Draws the statistics page and moves its board in or out.
+    void toggleStatistics();
+
 protected:
-    TableSound& tableSound() const { return *mSound; }
+    TableSound& sound() { return *mSound; }
     // The hand sorted as the view shows it: other seats' hands stay unsorted in serious play.
     void sortForShow(int seat, jsHand& hand) const;
     wxString playerName(int seat) const;

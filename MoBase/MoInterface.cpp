@@ -89,7 +89,7 @@ void MoInterface::handleDeal(int seat) {
 void MoInterface::handleTrump(int seat, int trump) {
     if (mImmediate) return;
     onTrump(seat, trump, -1);
-    tableSound().announceRefereeTrump(trump);
+    sound().announceRefereeTrump(trump);
 }
 
 void MoInterface::handleCard(int seat, int card) {
@@ -100,7 +100,7 @@ void MoInterface::handleCard(int seat, int card) {
     jsPlayer winner;
     if (!tableSuits(mGame, table, winner)) return;
     onSuits(winner, &table, mGame.getRound().trump, true);
-    tableSound().announceWeis(refereePerson, table, mGame.rules, mGame.getRound().trump);
+    sound().announceWeis(refereePerson, table, mGame.rules, mGame.getRound().trump);
 }
 
 void MoInterface::handleSuitValue(int seat) {
@@ -114,7 +114,7 @@ void MoInterface::handleSuits(int seat) {
     if (!announcedSuits(mGame, seat, shown)) return;
     const int trump = mGame.getRound().trump;
     onSuits(seat, &shown, trump, false);
-    tableSound().announceWeis(seat, shown, mGame.rules, trump);
+    sound().announceWeis(seat, shown, mGame.rules, trump);
 }
 
 void MoInterface::handleEndTrick() {
@@ -137,7 +137,7 @@ void MoInterface::handleEndGame() {
         return;
     }
     const int place = drawScoreSheet(nullptr, nullptr);
-    tableSound().announcePosition(place + 1);
+    sound().announcePosition(place + 1);
     if (!mCounted) {
         mCounted = true;
         JassResources::incrementCounter("/Stats/moloplayed");

@@ -7,8 +7,16 @@ add_library(jass_sheets STATIC
     JassCommon/StatisticsPage.h
     SchieberBase/SchieberSheets.cpp
     SchieberBase/SchieberSheets.h)
-target_link_libraries(jass_sheets PUBLIC jass_engine jass_resources jass_wx_core)
+target_link_libraries(jass_sheets PUBLIC jass_engine jass_resources jass_render jass_wx_core)
 list(APPEND JASS_LAYERS jass_sheets)
+
+# The human Schieber and Coiffeur seat and the statistics page's toggle, in the view's library.
+target_sources(jass_view PRIVATE
+    SchieberBase/SchieberInterface.cpp
+    SchieberBase/SchieberInterface.h
+    JassCommon/JassInterfaceStatistics.cpp)
+target_link_libraries(jass_view PUBLIC jass_sheets)
 
 jass_add_test(test_sheets jass_sheets jass_schieber_ai)
 jass_add_test(test_statistics jass_sheets jass_schieber_ai)
+jass_add_test(test_schieberseat jass_view_test_support)
