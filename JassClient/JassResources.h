@@ -133,6 +133,8 @@ public:
     void addRating(int gameType, int human, int computer);
     // Adds one to a statistics counter kept as decimal text in the store, written at once.
     static void incrementCounter(const wxString& key);
+    // A counter's value; missing, not a number or outside int: 0.
+    static int readCounter(const wxString& key);
 
     // Texts.
     bool loadTexts(int language);

@@ -1,0 +1,16 @@
+#pragma once
+
+// The statistics page: the Schieber Weis of both teams and the games played and
+// won of every game type, read from the counters of the configuration store.
+#include "BoardDrawing.h"
+
+#include <wx/gdicmn.h>
+
+#include <functional>
+#include <string>
+
+using CounterReader = std::function<int(const wxString& key)>;
+
+// A share with one decimal and a percent sign, the same in every locale ("13.8%").
+std::string percentText(double value);
+void layoutStatisticsPage(BoardDrawing& drawing, const wxRect& area, const CounterReader& counter);
