@@ -1,5 +1,10 @@
 #include "StatisticsPage.h"
 
+#include "JassRenderer.h"
+#include "JassResources.h"
+
+#include <wx/dc.h>
+
 #include <charconv>
 
 namespace {
@@ -120,4 +125,17 @@ void layoutStatisticsPage(BoardDrawing& d, const wxRect& area, const CounterRead
         page.centred(wxString::Format("%i [%i]", counter(g.played), counter(g.won)), A, ay, 11);
         row++;
     }
+}
+
+void drawStatisticsPage(JassRenderer& renderer) {
+    wxDC* dc = nullptr;
+    wxRect area;
+    renderer.beginStatisticsDraw(dc, area);
+    if (dc != nullptr) {
+        const DCTextMeasurer measurer(*dc);
+        BoardDrawing drawing(measurer);
+        layoutStatisticsPage(drawing, area, JassResources::readCounter);
+        paintCommands(*dc, drawing.commands());
+    }
+    renderer.endStatisticsDraw();
 }

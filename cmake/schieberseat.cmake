@@ -4,7 +4,7 @@ add_library(jass_sheets STATIC
     JassCommon/BoardDrawing.cpp
     JassCommon/StatisticsPage.cpp
     SchieberBase/SchieberSheets.cpp)
-target_link_libraries(jass_sheets PUBLIC jass_engine jass_resources jass_wx_core)
+target_link_libraries(jass_sheets PUBLIC jass_engine jass_resources jass_render jass_wx_core)
 
 jass_add_test(test_sheets jass_sheets jass_jasser)
 jass_add_test(test_statistics jass_sheets jass_jasser)
