@@ -3,8 +3,12 @@
 add_library(jass_sheets STATIC
     JassCommon/BoardDrawing.cpp
     JassCommon/StatisticsPage.cpp
-    SchieberBase/SchieberSheets.cpp)
+    SchieberBase/SchieberSheets.cpp
+    JassCommon/BoardDrawing.h
+    JassCommon/StatisticsPage.h
+    SchieberBase/SchieberSheets.h)
 target_link_libraries(jass_sheets PUBLIC jass_engine jass_resources jass_render jass_wx_core)
+list(APPEND JASS_LAYERS jass_sheets)
 
-jass_add_test(test_sheets jass_sheets jass_jasser)
-jass_add_test(test_statistics jass_sheets jass_jasser)
+jass_add_test(test_sheets jass_sheets jass_schieber_ai)
+jass_add_test(test_statistics jass_sheets jass_schieber_ai)
