@@ -23,7 +23,12 @@ jass_add_test(test_render_layout jass_render_gl)
 # Drawn under Xvfb: states, moves, frames, bubbles, picking, canvas; the demo's shots.
 jass_render_display_test(test_renderer jass_render_gl)
 if(TARGET test_renderer)
-    target_compile_definitions(test_renderer PRIVATE JASS_RSRC_DIR="${JASS_RSRC_DIR}")
+    target_sources(test_renderer PRIVATE tools/TableDemoScript.cpp)
+    target_include_directories(test_renderer PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tools)
+endif()
+if(TARGET test_renderer)
+    target_compile_definitions(test_renderer PRIVATE JASS_RSRC_DIR="${JASS_RSRC_DIR}"
+                               JASS_SHOT_DIR="${CMAKE_BINARY_DIR}/render_shots")
     add_dependencies(test_renderer jass_art)
 endif()
 set(JASS_DEMO_SHOTS ${CMAKE_BINARY_DIR}/demo_shots)
@@ -43,3 +48,10 @@ foreach(mode 2d 3d)
         set_tests_properties(table_demo_${mode}_${deck} PROPERTIES LABELS display TIMEOUT 120)
     endforeach()
 endforeach()
+# The same program under a content scale of 2.
+if(TARGET test_renderer)
+    add_test(NAME renderer_hidpi
+             COMMAND ${CMAKE_COMMAND} -E env GDK_SCALE=2 GDK_BACKEND=x11
+                     $<TARGET_FILE:test_renderer> --gtest_filter=HiDpi.*)
+    set_tests_properties(renderer_hidpi PROPERTIES LABELS display TIMEOUT 60)
+endif()

@@ -63,6 +63,11 @@ bool JassGLCanvas::init(JassRenderer* renderer, int width, int height) {
 
 void JassGLCanvas::initGLState() {
     if (!setCurrent()) return;
+    applyCanvasGLState();
+    JassResources::getInstance().contentScale = static_cast<float>(scale());
+}
+
+void applyCanvasGLState() {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
@@ -76,7 +81,6 @@ void JassGLCanvas::initGLState() {
     glMaterialfv(GL_FRONT, GL_SPECULAR, specular);
     glMaterialf(GL_FRONT, GL_SHININESS, 100);
     glEnable(GL_LIGHTING);
-    JassResources::getInstance().contentScale = static_cast<float>(scale());
 }
 
 void JassGLCanvas::resize(int width, int height) {

@@ -9,6 +9,10 @@
 class JassCanvasClient;
 class JassRenderer;
 
+// The fixed GL state of a canvas, for the current context: culling, smooth
+// shading, texturing, black clear colour, colour material and lighting.
+void applyCanvasGLState();
+
 class JassGLCanvas : public wxGLCanvas {
 public:
     explicit JassGLCanvas(wxWindow* parent, const wxSize& size = wxDefaultSize);

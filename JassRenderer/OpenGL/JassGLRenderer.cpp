@@ -663,6 +663,7 @@ void JassGLRenderer::drawScene() {
 }
 
 void JassGLRenderer::setupLights() {
+    ++mLightSetups;
     const Vec3 down(0.0099975f, 0.019995f, -0.99975f);
     loadCamera(mOrtho);
     for (int i = 0; i < 2; ++i) {

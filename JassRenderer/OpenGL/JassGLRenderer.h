@@ -96,6 +96,7 @@ public:
     // Read by tests, the demo and the benchmark.
     bool isInitialised() const { return mInitialised; }
     int frameCount() const { return mFrameCount; }
+    int lightSetups() const { return mLightSetups; }
     float boardScale() const { return mBoardScale; }
     const std::vector<DelayedChange>& delayed() const { return mDelayed; }
     TableLayout layout() const;
@@ -148,6 +149,7 @@ private:
 
     bool mInitialised = false;
     int mFrameCount = 0;
+    int mLightSetups = 0;
     bool mAnimationsOff = false;
     bool mIs3d = false;
     bool mHandCurved = true;

@@ -203,13 +203,16 @@ Pose2d get2dPose(const TableLayout& layout, const RenderPosition& pos, const Spr
         p.z = 100;
         p.angle = kPi;
         break;
-    case jrPosLowerRight:
-        p.x = 1.6f + w / 2;
-        p.y = -1.6f - h / 2;
+    case jrPosLowerRight: {
+        // The panel as drawn (its natural size) stays inside the window.
+        p.scale = natural * layout.contentScale;
+        const float dw = w * p.scale, dh = h * p.scale;
+        p.x = std::min(1.6f + dw / 2, -layout.viewCornerX - dw / 2);
+        p.y = std::max(-1.6f - dh / 2, -layout.viewCornerY + dh / 2);
         p.setRotation(a);
         p.z = 700;
-        p.scale = natural * layout.contentScale;
         break;
+    }
     case jrPosGameChoice:
         if (pos.player == 0) {
             p.x = (pos.index - 1.5f) * 1.1f;
