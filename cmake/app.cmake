@@ -33,3 +33,7 @@ if(JASS_BUILD_TESTS)
                      ${CMAKE_BINARY_DIR}/program_shots)
     set_tests_properties(jass_program PROPERTIES LABELS display TIMEOUT 120)
 endif()
+
+# The controller's figures: a plain program that prints them.
+add_executable(bench_controller bench/bench_controller.cpp)
+target_link_libraries(bench_controller PRIVATE jass_controller)
