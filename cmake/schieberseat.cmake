@@ -2,10 +2,10 @@
 # and the statistics page as drawing commands painted on a wxDC.
 add_library(jass_sheets STATIC
     JassCommon/BoardDrawing.cpp
-    JassCommon/StatisticsPage.cpp
-    SchieberBase/SchieberSheets.cpp
     JassCommon/BoardDrawing.h
+    JassCommon/StatisticsPage.cpp
     JassCommon/StatisticsPage.h
+    SchieberBase/SchieberSheets.cpp
     SchieberBase/SchieberSheets.h)
 target_link_libraries(jass_sheets PUBLIC jass_engine jass_resources jass_render jass_wx_core)
 list(APPEND JASS_LAYERS jass_sheets)
