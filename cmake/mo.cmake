@@ -3,6 +3,8 @@
 add_library(jass_mo STATIC
     MoBase/MoComputerPlayer.cpp
     MoBase/MoComputerPlayer.h
+    MoBase/MoFigures.cpp
+    MoBase/MoFigures.h
     MoBase/MoGame.cpp
     MoBase/MoGame.h
     MoBase/MoMessage.cpp
