@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "MoFigures.h"
 #include "MoGame.h"
 #include "jsSuit.h"
 #include "jsTrick.h"
@@ -35,45 +36,19 @@ MoTrumpMaker findTrumpMaker(const MoRound& round, int trickLimit, int cardLimit)
 MoRoundFigures roundFigures(const MoGame& game, int r, const GamePosition& position) {
     MoRoundFigures f;
     if (r < 0 || r >= game.numRounds || r > position.round) return f;
+    const int cards = r < position.round
+                          ? jsNumCards
+                          : std::clamp(jsNumPlayers * position.trick + position.card, 0, jsNumCards);
     const MoRound& round = game.getRound(r);
-    const bool current = r == position.round;
-    const int trickLimit = current ? std::clamp(position.trick, 0, jsNumTricksPerRound - 1)
-                                   : jsNumTricksPerRound - 1;
-    const int cardLimit = current ? std::clamp(position.card, 0, jsNumPlayers) : jsNumPlayers;
-
-    for (jsPlayer p = 0; p < jsNumPlayers; p++) f.own[p] = sumSuitValues(round.Suits[p], game.rules);
-
-    const MoTrumpMaker maker = findTrumpMaker(round, trickLimit, cardLimit);
-    const jsColor c = maker.color;
-    if (c == jsNoColor) return f;
-
-    const jsCard ober = jsCardOf(c, jsOber);
-    const jsCard king = jsCardOf(c, jsKing);
-    int stoeckCards[jsNumPlayers] = {};
-    for (int t = 0; t <= trickLimit; t++) {
-        const jsTrick& trick = round.tricks[t];
-        if (!jsIsPlayer(trick.firstPlayer)) break;
-        const int cards = t == trickLimit ? cardLimit : jsNumPlayers;
-        for (int k = 0; k < cards; k++) {
-            const jsPlayer seat = (trick.firstPlayer + k) % jsNumPlayers;
-            const jsCard card = trick.cards[seat];
-            if (card == jsNoCard) break;
-            if ((card == ober || card == king) && jsNumPlayers * t + k >= maker.cardIndex)
-                stoeckCards[seat]++;
-        }
-        if (cards < jsNumPlayers || !trick.isComplete()) break;
-        // A trick closed before the trump was known was taken without trump;
-        // its points count under the trump found later, its table Weis as seen then.
-        const jsTrump closedUnder = t < maker.cardIndex / jsNumPlayers ? jsNoTrump : c;
-        const jsPlayer winner = getWinner(trick, closedUnder, t);
-        if (!jsIsPlayer(winner)) continue;
-        f.played[winner] += trick.getPoints(c) + (t == jsNumTricksPerRound - 1 ? 5 : 0);
-        f.table[winner] += trickSuits(trick, closedUnder, nullptr);
+    // The record books a round's tricks only once its trump is known.
+    const bool trumpKnown = findTrumpMaker(round, (cards - 1) / jsNumPlayers, (cards - 1) % jsNumPlayers + 1).color !=
+                            jsNoColor;
+    for (jsPlayer p = 0; p < jsNumPlayers; p++) {
+        const MoSeatFigures s = moSeatFigures(round, game.rules, p, cards);
+        f.played[p] = trumpKnown ? s.played : 0;
+        f.table[p] = trumpKnown ? s.table : 0;
+        f.own[p] = s.suits + s.stoeck;
     }
-    jsSuits stoeck;
-    stoeck.add({king, 2, jsNoRank});
-    for (jsPlayer p = 0; p < jsNumPlayers; p++)
-        if (stoeckCards[p] == 2) f.own[p] += sumSuitValues(stoeck, game.rules);
     return f;
 }
 

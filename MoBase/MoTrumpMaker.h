@@ -17,11 +17,9 @@ struct MoTrumpMaker {
 };
 MoTrumpMaker findTrumpMaker(const MoRound& round, int trickLimit, int cardLimit);
 
-// A round's figures per seat as the record books them, up to a position: the
-// card points of the tricks taken (the last-trick 5 included), the Weis their
-// cards formed on the table, and the seat's own announced Weis plus the Stöck
-// (trump Ober and King played by the seat once trump was known, at the rules'
-// value). A round whose trump is still unknown books no tricks yet.
+// A round's figures per seat as the record books them, up to a position, by
+// moSeatFigures: played, table Weis, and own Weis plus Stöck. A round whose
+// trump is still unknown at the position books no tricks yet.
 struct MoRoundFigures {
     int played[jsNumPlayers] = {};
     int table[jsNumPlayers] = {};

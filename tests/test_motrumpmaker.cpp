@@ -125,6 +125,7 @@ TEST(MoRoundFigures, StoeckOnlyWhenTrumpWasKnownAndTheRulesValue) {
     t1.cards[0] = 1;
     t1.cards[1] = 2;
     g.numTricks = 2;
+    r.trump = 0;
     GamePosition p{0, 1, 4};
     MoRoundFigures f = roundFigures(g, 0, p);
     EXPECT_EQ(f.own[2], 30);
@@ -141,6 +142,7 @@ TEST(MoRoundFigures, StoeckOnlyWhenTrumpWasKnownAndTheRulesValue) {
     RoundBuilder b;
     b.trick(0, 0, {6, 1, 2, 3}).trick(1, 0, {9, 5, 10, 11}).trick(2, 1, {4, 12, 13, 7});
     g.getRound() = b.round;
+    g.getRound().trump = 0;
     g.numTricks = 3;
     EXPECT_EQ(findTrumpMaker(g.getRound(), 2, 4).color, 0);
     EXPECT_EQ(findTrumpMaker(g.getRound(), 2, 4).cardIndex, 5);
