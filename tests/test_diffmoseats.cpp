@@ -8,6 +8,7 @@
 #include "MoInterface.h"
 #include "MoMessage.h"
 #include "MoTableManager.h"
+#include "SeatedTable.h"
 #include "ViewFixture.h"
 
 #include <memory>
@@ -228,6 +229,187 @@ TEST_F(MoGameTest, GamesFinishWithTheBookedTotals) {
         view.reset();
     }
     EXPECT_EQ(JassResources::readCounter("/Stats/moloplayed"), 3);
+}
+
+// A Differenzler game of four computer seats, as seat 0 recorded it.
+diffGame playedDiffGame(bool open, int rounds, uint64_t seed) {
+    SeatedTable<DiffTableManager, DiffJasserAdapter> t(seed);
+    diffRules rules;
+    rules.openCalls = open;
+    rules.callBonus = open;
+    rules.numRounds = rounds;
+    t.start(rules, int(seed % 4), seed);
+    EXPECT_TRUE(t.run());
+    return t.seats[0]->getGame();
+}
+
+std::vector<int> bubbleSeats(const RecordingRenderer& r) {
+    std::vector<int> seats;
+    for (const auto& b : r.bubbles) seats.push_back(b.seat);
+    return seats;
+}
+
+TEST_F(DiffSeatTest, RoundStartShowsTheEntryAndTheEarlierCalls) {
+    diffGame record = playedDiffGame(true, 3, 8);
+    const diffRound& round = record.getRound(1);
+    // The game viewer's view at seat 0 and a view never seated.
+    for (int seat : {0, -1}) {
+        view = std::make_unique<DiffInterface>();
+        if (seat >= 0) view->setTable(nullptr, seat);
+        view->setRenderer(&renderer);
+        view->setSound(&sound);
+        view->setWallClock(&clock);
+        view->setLogger(&logger);
+        renderer.forgetCalls();
+        view->showGamePosition(true, &record, GamePosition{1, 0, 0}, "");
+        EXPECT_EQ(view->mDialogState, callEntry) << seat;
+        EXPECT_EQ(renderer.state({jrSliderButton, 0}), jrActive);
+        std::vector<int> expected;
+        for (int k = 0; k < 3; k++) {
+            const int s = (round.getFirstPlayer() + k) % 4;
+            if (s == seat) break;
+            expected.push_back(s);
+        }
+        EXPECT_EQ(bubbleSeats(renderer), expected) << seat;
+        for (size_t i = 0; i < expected.size(); i++)
+            EXPECT_TRUE(renderer.bubbles[i].text.StartsWith(wxString::Format("%i", round.call[expected[i]])));
+        // Inside the round the panel shows seat 0's call and points; no entry.
+        view->mDialogState = noDialog;
+        view->showGamePosition(true, &record, GamePosition{1, 4, 4}, "");
+        EXPECT_EQ(view->mDialogState, noDialog);
+        EXPECT_EQ(renderer.state({jrSliderButton, 0}), jrHidden);
+        // Typed keys at a table-less seat send nothing.
+        view->showCallPanel(-1, 0);
+        view->onKey('9');
+        view->onKey(13);
+        EXPECT_EQ(table.size(), 0u);
+    }
+}
+
+TEST_F(DiffSeatTest, HiddenCallsShowNoBubbles) {
+    diffGame record = playedDiffGame(false, 2, 9);
+    DiffInterface& v = makeView(nullptr, 0);
+    v.showGamePosition(true, &record, GamePosition{1, 0, 0}, "");
+    EXPECT_TRUE(renderer.bubbles.empty());
+    EXPECT_EQ(v.mDialogState, callEntry);
+}
+
+// The messages of a round's start up to the call request, handed to the seat as when due.
+void startRound(DiffInterface& v, bool open) {
+    diffRules rules;
+    rules.openCalls = open;
+    v.dispatchMessage(&static_cast<const SchieberMessage&>(SchieberMessageNotifyDiffNewGame(0, rules)));
+    v.dispatchMessage(&static_cast<const SchieberMessage&>(SchieberMessageNotifyNewRound()));
+    for (int p = 0; p < 4; p++) {
+        jsHand h;
+        h.clear();
+        for (int i = 0; i < 9; i++) h.cards[i] = p * 9 + i;
+        v.dispatchMessage(&static_cast<const SchieberMessage&>(SchieberMessageNotifyDiffDeal(p, h, 2)));
+    }
+    v.dispatchMessage(&static_cast<const SchieberMessage&>(SchieberMessageRequestCall()));
+}
+
+TEST_F(DiffSeatTest, AutoplayWithoutAKeptCallOpensTheEntry) {
+    JassInterface::noPauseDefault = true;
+    DiffInterface& v = makeView(&table, 0);
+    startRound(v, true);
+    EXPECT_EQ(v.mDialogState, callEntry);
+    EXPECT_EQ(table.size(), 0u);
+    EXPECT_EQ(sound.count("refereeTrump 2"), 1);
+    // Return with nothing typed calls 0.
+    v.onKey(370);
+    ASSERT_EQ(table.countOf(notifyCall), 1u);
+    EXPECT_EQ(table.lastOf<SchieberMessageNotifyCall>(notifyCall)->call, 0);
+    EXPECT_EQ(table.lastOf<SchieberMessageNotifyCall>(notifyCall)->player, 0);
+    // The referee's answer turns the entry into the call panel in the corner.
+    v.dispatchMessage(&static_cast<const SchieberMessage&>(SchieberMessageNotifyCall(0, 0)));
+    EXPECT_EQ(renderer.state({jrSliderButton, 0}), jrHidden);
+    EXPECT_EQ(renderer.movesOf({jrSliderPanel, 0}).back().to.type, jrPosLowerRight);
+    EXPECT_EQ(sound.count("diffCall 0 0"), 1);
+    // A second Return finds no call awaited and sends nothing.
+    v.showCallPanel(-1, 0);
+    v.onKey(13);
+    EXPECT_EQ(table.countOf(notifyCall), 1u);
+}
+
+TEST_F(DiffSeatTest, AHintShowsTheCall) {
+    DiffInterface& v = makeView(&table, 0);
+    startRound(v, false);
+    v.showHint(notifyCall, -1, -1, 95);
+    EXPECT_EQ(v.enteredCall(), 95);
+    EXPECT_EQ(sound.count("trainerDiffCall 95"), 1);
+    EXPECT_EQ(renderer.movesOf({jrHelperHand, 0}).back().to.type, jrPosSliderNeedle);
+    v.showHint(notifyCard, -1, -1, 12);
+    EXPECT_EQ(v.enteredCall(), 95);
+    v.sliderButtonClicked();
+    EXPECT_EQ(table.lastOf<SchieberMessageNotifyCall>(notifyCall)->call, 95);
+}
+
+// A Molotow game of four computer seats, as seat 0 recorded it.
+MoGame playedMoGame(uint64_t seed) {
+    SeatedTable<MoTableManager, MoComputerPlayer> t(seed);
+    MoRules rules;
+    rules.numRounds = 2;
+    t.start(rules, int(seed % 4), seed);
+    EXPECT_TRUE(t.run());
+    return t.seats[0]->getGame();
+}
+
+TEST_F(MoSeatTest, PositionShowsTrumpAtItsMakerAndTheFirstTricksWeis) {
+    MoInterface& v = makeView(nullptr, 0);
+    for (uint64_t seed = 1; seed < 40; seed++) {
+        MoGame record = playedMoGame(seed);
+        const MoRound& round = record.getRound(0);
+        int announced = 0;
+        for (int s = 0; s < 4; s++) announced += round.Suits[s].numSuits > 0;
+        if (announced == 0) continue;
+        renderer.forgetCalls();
+        v.showGamePosition(false, &record, GamePosition{0, 0, 4}, "");
+        // Every announced Weis in the seats' bubbles, plus the table Weis of the trick.
+        jsSuits table;
+        const MoTrumpMaker maker = MoInterface::findTrumpMaker(round, 0, 4);
+        const int tableBubbles = trickSuits(round.tricks[0], maker.color, &table) > 0 ? 1 : 0;
+        EXPECT_EQ(int(renderer.bubbles.size()), announced + tableBubbles) << seed;
+        const MoTrumpMaker whole = MoInterface::findTrumpMaker(round, 8, 4);
+        ASSERT_NE(whole.color, jsNoColor);
+        v.showGamePosition(false, &record, GamePosition{0, 8, 4}, "");
+        EXPECT_EQ(renderer.state({jrTrumpSymbol, whole.color}), jrShown);
+        EXPECT_EQ(renderer.place({jrTrumpSymbol, whole.color}), (RenderPosition{jrPosTrumpMarker, whole.player}));
+        return;
+    }
+    FAIL() << "no game with an announced Weis";
+}
+
+// A Molotow round dealt in colour blocks (seat 0 holds all of colour 0) up to
+// seat 0's Weis request.
+void askForWeis(MoInterface& v) {
+    v.dispatchMessage(&static_cast<const SchieberMessage&>(SchieberMessageNotifyMoNewGame(0, MoRules())));
+    v.dispatchMessage(&static_cast<const SchieberMessage&>(SchieberMessageNotifyNewRound()));
+    for (int p = 0; p < 4; p++) {
+        jsHand h;
+        h.clear();
+        for (int i = 0; i < 9; i++) h.cards[i] = p * 9 + i;
+        v.dispatchMessage(&static_cast<const SchieberMessage&>(SchieberMessageNotifyDeal(p, h)));
+    }
+    v.dispatchMessage(&static_cast<const SchieberMessage&>(SchieberMessageRequestSuits()));
+}
+
+TEST_F(MoSeatTest, AutoSuitAnswersTheWeisRequestAtOnce) {
+    for (int autoSuit : {1, 0}) {
+        res().mRules.molotowAutoSuit = autoSuit;
+        table.clear();
+        renderer.forgetCalls();
+        MoInterface& v = makeView(&table, 0);
+        askForWeis(v);
+        if (autoSuit != 0) {
+            ASSERT_EQ(table.countOf(notifySuits), 1u);
+            EXPECT_GT(table.lastOf<SchieberMessageNotifySuits>(notifySuits)->suits.numSuits, 0);
+            EXPECT_NE(v.mDialogState, weisQuestion);
+        } else {
+            EXPECT_EQ(table.countOf(notifySuits), 0u);
+            EXPECT_EQ(v.mDialogState, weisQuestion);
+        }
+    }
 }
 
 } // namespace
