@@ -8,6 +8,8 @@
 #include "MoInterface.h"
 #include "MoMessage.h"
 #include "MoTableManager.h"
+#include "BadDiffMessages.h"
+#include "BlockText.h"
 #include "SeatedTable.h"
 #include "ViewFixture.h"
 
@@ -411,5 +413,40 @@ TEST_F(MoSeatTest, AutoSuitAnswersTheWeisRequestAtOnce) {
         }
     }
 }
+
+// The seat base's table of malformed and out-of-order messages, through the
+// human seat as the view hands them on when due: nothing changes, nothing shows.
+class DiffSeatBadMessageTest : public DiffSeatTest, public ::testing::WithParamInterface<diffcases::BadCase> {};
+
+TEST_P(DiffSeatBadMessageTest, IsIgnoredAndShowsNothing) {
+    const diffcases::BadCase& c = GetParam();
+    DiffInterface& v = makeView(&table, 0);
+    const diffcases::SendFn send = [&](const SchieberMessage& m) { v.dispatchMessage(&m); };
+    diffcases::reachStage(c.stage, send, [&]() -> const diffGame& { return v.getGame(); });
+    auto snapshot = [&] {
+        return writtenText([&](TextFileWriter& w) { v.getGame().write(w, 0); });
+    };
+    const std::string before = snapshot();
+    table.clear();
+    renderer.forgetCalls();
+    sound.events.clear();
+    const DialogState dialog = v.mDialogState;
+    send(*c.msg);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(table.size(), 0u);
+    EXPECT_TRUE(renderer.moves.empty());
+    EXPECT_TRUE(renderer.bubbles.empty());
+    EXPECT_TRUE(renderer.stateCalls.empty());
+    EXPECT_TRUE(sound.events.empty());
+    EXPECT_EQ(v.mDialogState, dialog);
+}
+
+std::string diffCaseName(const ::testing::TestParamInfo<diffcases::BadCase>& info) {
+    std::string s;
+    for (const char* p = info.param.name; *p; p++) s += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, DiffSeatBadMessageTest, ::testing::ValuesIn(diffcases::badCases()), diffCaseName);
 
 } // namespace
