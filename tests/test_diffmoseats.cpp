@@ -9,6 +9,7 @@
 #include "MoMessage.h"
 #include "MoTableManager.h"
 #include "BadDiffMessages.h"
+#include "BadMoMessages.h"
 #include "BlockText.h"
 #include "SeatedTable.h"
 #include "ViewFixture.h"
@@ -448,5 +449,28 @@ std::string diffCaseName(const ::testing::TestParamInfo<diffcases::BadCase>& inf
 }
 
 INSTANTIATE_TEST_SUITE_P(Messages, DiffSeatBadMessageTest, ::testing::ValuesIn(diffcases::badCases()), diffCaseName);
+
+TEST_F(MoSeatTest, MalformedMessagesChangeNothingAndShowNothing) {
+    res().mRules.molotowAutoSuit = 0;
+    for (const mocases::BadCase& c : mocases::badCases()) {
+        SCOPED_TRACE(c.name);
+        MoInterface& v = makeView(&table, c.seat);
+        const MoScript script = mocases::scriptAt(c.state);
+        for (const auto& m : script.messages) v.dispatchMessage(m.get());
+        const std::string before = writtenText([&](TextFileWriter& w) { v.getGame().write(w, 0); });
+        table.clear();
+        renderer.forgetCalls();
+        sound.events.clear();
+        const std::unique_ptr<SchieberMessage> msg = c.make();
+        if (msg == nullptr) continue; // the view never hands on a missing message
+        v.dispatchMessage(msg.get());
+        EXPECT_EQ(writtenText([&](TextFileWriter& w) { v.getGame().write(w, 0); }), before);
+        EXPECT_EQ(table.size(), 0u);
+        EXPECT_TRUE(renderer.moves.empty());
+        EXPECT_TRUE(renderer.bubbles.empty());
+        EXPECT_TRUE(renderer.stateCalls.empty());
+        EXPECT_TRUE(sound.events.empty());
+    }
+}
 
 } // namespace
