@@ -73,7 +73,9 @@ protected:
         seat->setImmediate(quiet);
         for (size_t i = from; i < to && i < t.size(); i++) {
             send(*t[i]);
-            if (!quiet) ASSERT_TRUE(drain());
+            if (!quiet) {
+                ASSERT_TRUE(drain());
+            }
         }
         seat->setImmediate(false);
     }
@@ -141,6 +143,31 @@ TEST_F(SeatStrikes, AGameLoadedFromBeforeTheMatchCountsItOnce) {
     play(t, 30, t.size(), false);
     EXPECT_EQ(strikes[0], 8);
     EXPECT_EQ(counter("/Stats/schieberplayed"), 1);
+}
+
+TEST_F(SeatStrikes, WinStrikesByTheLosersPoints) {
+    struct Case {
+        int losers;
+        int strikes;
+    };
+    // Under half of 2500 the win counts 4, from half on 2.
+    for (const Case& c : {Case{1249, 4}, Case{1250, 2}, Case{0, 4}}) {
+        strikes[0] = strikes[1] = 0;
+        makeSeat(0, strikes);
+        send(SchieberMessageNotifyNewGame(0, jsRules()));
+        ASSERT_TRUE(drain());
+        seat->record().points[0] = 2600;
+        seat->record().points[1] = c.losers;
+        send(SchieberMessageNotifyWin(0));
+        ASSERT_TRUE(drain());
+        EXPECT_EQ(strikes[0], c.strikes) << c.losers;
+        EXPECT_EQ(strikes[1], 0);
+        // A second win message of the same game counts nothing.
+        send(SchieberMessageNotifyWin(0));
+        ASSERT_TRUE(drain());
+        EXPECT_EQ(strikes[0], c.strikes) << c.losers;
+    }
+    EXPECT_EQ(counter("/Stats/schieberplayed"), 3);
 }
 
 TEST_F(SeatStrikes, WithoutStrikeCountsNoStrikesAndNoStrikeLine) {
@@ -277,6 +304,10 @@ TEST_F(SeatClicks, TheCoiffeurBoardInSelectionMode) {
     seat->record().rounds[0].coiffeurVariant = -1;
     seat->drawCoiffeurBoard(true);
     EXPECT_EQ(renderer.boardButtons.back().values.size(), 9u);
+    // Nor does the bubble of a free row offer it.
+    seat->boardButtonClicked(7);
+    ASSERT_FALSE(renderer.trumpBubbles.empty());
+    EXPECT_EQ(renderer.trumpBubbles.back(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
 }
 
 TEST_F(SeatClicks, HintsPointAtTheBoardOrTheBubble) {

@@ -229,8 +229,6 @@ TEST(Strikes, MatchIsNineTricksOfOneTeam) {
 TEST(Strikes, ATrickWorthNothingSpoilsTheMatchWithoutBonus) {
     // Team 1 takes one trick of sixes to tens of no value: trick points 152 + 5 for team 0 would
     // still equal the target 152 + 5 + 0, yet it is no match.
-    jsRules rules;
-    rules.matchBonus = 0;
     jsRound r = roundWon({0, 0, 0, 0, 0, 0, 0, 0, 1});
     EXPECT_EQ(matchTeam(r), -1);
 }
