@@ -494,6 +494,25 @@ TEST_F(SceneTest, OpenCardsTurnOtherHands) {
     for (const auto& m : renderer.moves) EXPECT_EQ(m.to.count, 8);
 }
 
+TEST_F(SceneTest, StraightHandAndDialogGoing) {
+    dealt(0);
+    seat->showHand(0, true, jsNoCard);
+    renderer.forgetCalls();
+    seat->setHandCurved(false);
+    EXPECT_FALSE(renderer.handCurved);
+    EXPECT_EQ(renderer.moves.size(), 9u);  // laid out again, places unchanged
+    seat->showDialog("Sure?", true, true, false, false, {jrPosCentrePoint});
+    EXPECT_EQ(renderer.dialogs.back(), (std::vector<int>{0, 1}));
+    seat->mDialogState = restartQuestion;
+    renderer.forgetCalls();
+    seat->hideDialog();
+    EXPECT_EQ(seat->mDialogState, noDialog);
+    ASSERT_EQ(renderer.moves.size(), 1u);
+    EXPECT_EQ(renderer.moves[0].to, (RenderPosition{jrPosCentrePoint}));
+    EXPECT_EQ(renderer.moves[0].state, jrHidden);
+    EXPECT_EQ(renderer.moves[0].duration, 2.0f);
+}
+
 // ---- positions --------------------------------------------------------------------
 
 TEST_F(SceneTest, PositionAtRoundStartShowsNoTrumpAndNoLegalCards) {
