@@ -216,6 +216,9 @@ public:
     Player* mAdvisor = nullptr;
     AdvisorManager mAdvisorManager;
 
+    // Draws the statistics page and moves its board in or out.
+    void toggleStatistics();
+
 protected:
     TableSound& sound() { return *mSound; }
     TableSound& tableSound() const { return *mSound; }

@@ -209,6 +209,10 @@ inline std::vector<BadCase> badCases() {
         {"Weis value of seat 5", Scene::MidTrick, msg<SchieberMessageNotifySuitValue>(5, 20)},
         {"negative announced Weis value", Scene::MidTrick,
          msg<SchieberMessageNotifySuitValue>(2, -1)},
+        {"announced Weis value above the rules' bound", Scene::MidTrick,
+         msg<SchieberMessageNotifySuitValue>(2, jsRules::maxSuitValue + 1)},
+        {"announced Weis value near 2^31", Scene::MidTrick,
+         msg<SchieberMessageNotifySuitValue>(2, 2147483647)},
         // Ends.
         {"end of an incomplete trick", Scene::MidTrick, msg<SchieberMessageNotifyEndTrick>()},
         {"end of the ninth trick again", Scene::RoundDone, msg<SchieberMessageNotifyEndTrick>()},
