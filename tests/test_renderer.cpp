@@ -68,6 +68,18 @@ TEST_F(RendererTest, SetUpLeavesEverythingHiddenButTheTable) {
     const Sprite* confirm = sprite({jrSliderButton, 0});
     EXPECT_EQ(confirm->frontRect.vMin, ok->frontRect.vMin);
     EXPECT_EQ(confirm->width, ok->width);
+    // Calls outside the paint path make the renderer's own context current first.
+    int made = 0;
+    renderer->setMakeCurrent([&] {
+        ++made;
+        window->makeCurrent();
+        return true;
+    });
+    const int yesNo[2] = {2, 3};
+    renderer->showDialog("?", yesNo, 2);
+    renderer->setCardSet(1);
+    EXPECT_EQ(made, 2);
+    renderer->setMakeCurrent(nullptr);
     // Languages other than 1 read the German table.
     const TexRect german = sprite({jrSymbol, 0})->frontRect;
     renderer->setLanguage(2);
@@ -114,6 +126,29 @@ TEST_F(RendererTest, StatesTintsLiftsAndDelays) {
     EXPECT_NEAR(sprite(card)->pose.x, 0.5f, 1e-5);
     EXPECT_EQ(renderer->getState(card), jrHidden);
     EXPECT_FALSE(renderer->isAnimating());
+}
+
+TEST_F(RendererTest, HelperHandPointsAndPileCardsComeBackBlank) {
+    renderer->setAnimationsOff(true);
+    const RenderObject hand{jrHelperHand, 0};
+    renderer->moveObject(hand, 0, 0, 0.5f, {jrPosTrick, 0, 0});
+    const Sprite* h = sprite(hand);
+    EXPECT_EQ(h->pose.z, 1000);
+    EXPECT_NEAR(h->pose.m00, std::cos(0.785398f), 1e-5);
+    EXPECT_NEAR(h->pose.x, -0.2f, 1e-5);
+    EXPECT_NEAR(h->pose.y, -0.5f - 0.225f, 1e-5);
+    renderer->moveObject(hand, 0, 0, 0.5f, {jrPosHelperHand});
+    EXPECT_EQ(h->pose.z, 500);
+
+    // A face-down card dealt back from a won pile shows a plain front in 3-D.
+    const RenderObject card{jrCard, 3};
+    Mesh* mesh = renderer->getObjectInfo(card)->mesh;
+    renderer->setObjectPosition(card, {jrPosWonTricks, 1, 0});
+    renderer->moveObject(card, 0, 0, 0.3f, {jrPosHand, 1, 0, 9, 0, true});
+    EXPECT_EQ(mesh->materials[0].texture, -1);
+    renderer->moveObject(card, 0, 0, 0.3f, {jrPosTrick, 1, 0});
+    EXPECT_NE(mesh->materials[0].texture, -1);
+    EXPECT_EQ(renderer->getCardPosition(3).type, jrPosTrick);
 }
 
 TEST_F(RendererTest, LightsAreSetInTheFirstTenFramesOnly) {
@@ -310,6 +345,17 @@ struct StubView : JassCanvasClient {
 TEST(Canvas, InputIdleAndFrames) {
     GLTestWindow* window = GLTestWindow::get();
     ASSERT_NE(window, nullptr);
+    {
+        // Before its window is shown a canvas cannot make its context current.
+        auto* hidden = new wxFrame(nullptr, wxID_ANY, "hidden");
+        auto* early = new JassGLCanvas(hidden, wxSize(100, 100));
+        early->createContext();
+        JassGLRenderer unused;
+        EXPECT_FALSE(early->setCurrent());
+        EXPECT_FALSE(early->init(&unused, 100, 100));
+        hidden->Destroy();
+        window->makeCurrent();
+    }
     auto* canvas = new JassGLCanvas(window->frame, wxSize(200, 150));
     canvas->createContext();
     for (int i = 0; i < 100 && !canvas->setCurrent(); ++i) wxYield();

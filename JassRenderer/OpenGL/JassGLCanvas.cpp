@@ -4,7 +4,7 @@
 #include <wx/dcclient.h>
 
 #include "JassCanvasClient.h"
-#include "JassRenderer.h"
+#include "JassGLRenderer.h"
 #include "JassResources.h"
 
 namespace {
@@ -57,6 +57,8 @@ bool JassGLCanvas::init(JassRenderer* renderer, int width, int height) {
     if (!setCurrent()) return false;
     initGLState();
     mRenderer = renderer;
+    // Calls outside the paint path make this canvas's context current first.
+    if (auto* gl = dynamic_cast<JassGLRenderer*>(renderer)) gl->setMakeCurrent([this] { return setCurrent(); });
     resize(width, height);
     return true;
 }

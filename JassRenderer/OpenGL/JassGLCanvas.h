@@ -16,6 +16,8 @@ void applyCanvasGLState();
 class JassGLCanvas : public wxGLCanvas {
 public:
     explicit JassGLCanvas(wxWindow* parent, const wxSize& size = wxDefaultSize);
+    // A JassGLRenderer given to init is told to make this canvas current for
+    // its calls outside the paint path; it must not outlive the canvas.
     ~JassGLCanvas() override;
 
     void createContext();

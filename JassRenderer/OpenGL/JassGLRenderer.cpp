@@ -155,6 +155,7 @@ void JassGLRenderer::sizeBackground() {
 }
 
 void JassGLRenderer::init(int numPlayers, int numHandCards, int cardSet, int language, bool largeLayout) {
+    makeCurrent();
     // 1. Values.
     mNumPlayers = numPlayers;
     mNumHandCards = numHandCards;
@@ -177,6 +178,13 @@ void JassGLRenderer::init(int numPlayers, int numHandCards, int cardSet, int lan
     // 2. Pictures and empty textures.
     TextureManager& textures = TextureManager::getInstance();
     mBackground = pictureTexture("background.png");
+    mBackgroundOpaque = mBackground->pixels && mBackground->width > 0;
+    for (int y = 0; mBackgroundOpaque && y < mBackground->height; ++y)
+        for (int x = 0; x < mBackground->width; ++x)
+            if ((*mBackground->pixels)[(static_cast<size_t>(y) * mBackground->texWidth + x) * 4 + 3] != 255) {
+                mBackgroundOpaque = false;
+                break;
+            }
     mCardBack = pictureTexture("cardBack.png");
     for (Texture** t : {&mCardSet, &mTrumpStrip, &mTrumpButtons, &mTrumpDisabled, &mSymbolPicture,
                         &mSymbolOver, &mSeatPictures, &mSliderTexture, &mTrumpBubbleTexture, &mDialogTexture})
@@ -343,6 +351,7 @@ void JassGLRenderer::fitSuitSymbols() {
 }
 
 void JassGLRenderer::setCardSet(int cardSet) {
+    makeCurrent();
     const char* prefix;
     if (cardSet == 0) prefix = "d";
     else if (cardSet == 1) prefix = "f";
@@ -356,6 +365,7 @@ void JassGLRenderer::setCardSet(int cardSet) {
 }
 
 void JassGLRenderer::setLanguage(int language) {
+    makeCurrent();
     const std::string p = language == 1 ? "e" : "g";
     loadTexture(mSymbolPicture, p + "symbols.png");
     loadTexture(mSymbolOver, p + "symbolsover.png");
@@ -676,9 +686,25 @@ void JassGLRenderer::setupLights() {
 }
 
 void JassGLRenderer::drawPass() {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // In 2-D an opaque background at full strength covers the window and is the
+    // first sprite drawn: drawn without blending it needs no colour clear first.
+    Sprite* background = mTable.sprite;
+    const bool opaque = !mIs3d && mBackgroundOpaque && background->visible && background->alpha >= 1 &&
+                        background->fadeSpeed >= 0 && !background->skipNextDraw;
+    // The 3-D scene clears the depth buffer itself.
+    glClear(opaque ? GL_DEPTH_BUFFER_BIT : mIs3d ? GL_COLOR_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_LIGHTING);
     if (mFrameCount <= 9) setupLights();
+    if (opaque) {
+        loadCamera(mOrtho);
+        enableLight(0);
+        enableLight(1);
+        disableLight(2);
+        glDisable(GL_BLEND);
+        glDisable(GL_DEPTH_TEST);
+        background->drawTop();
+        background->skipNextDraw = true;
+    }
     if (mIs3d) {
         loadCamera(mPerspective);
         disableLight(0);

@@ -4,6 +4,7 @@
 // cards and trump symbols, a mesh), their states, delayed changes and moves,
 // the frame, the drawn bubbles and boards, and picking.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -108,6 +109,9 @@ public:
     // Logical pixels: physical ones over the content scale.
     int logicalWidth() const;
     const wxFont& panelFont() const { return mPanelFont; }
+    // Makes the renderer's own GL context current; the canvas sets it, and the
+    // operations that load pictures or draw outside the paint path call it first.
+    void setMakeCurrent(std::function<bool()> makeCurrent) { mMakeCurrent = std::move(makeCurrent); }
     // One draw of the whole scene without clock step, due changes or swap.
     void drawScene();
 
@@ -116,6 +120,9 @@ protected:
     virtual void drawPass();
 
 private:
+    void makeCurrent() {
+        if (mMakeCurrent) mMakeCurrent();
+    }
     void loadTexture(Texture* texture, const std::string& name);
     Texture* pictureTexture(const std::string& name);
     Sprite* addTop(Texture* texture, const TexRect& rect, float width, int gridX = 1, int gridY = 1);
@@ -150,6 +157,7 @@ private:
     bool mInitialised = false;
     int mFrameCount = 0;
     int mLightSetups = 0;
+    bool mBackgroundOpaque = false;
     bool mAnimationsOff = false;
     bool mIs3d = false;
     bool mHandCurved = true;
@@ -209,6 +217,7 @@ private:
     Entry mDialog, mDialogButtons[jrNumButtons];
 
     wxFont mBubbleFont, mPanelFont, mSmallFont, mBoardFont, mLargeFont;
+    std::function<bool()> mMakeCurrent;
     std::unique_ptr<wxBitmap> mMeasureBitmap;
     std::unique_ptr<wxMemoryDC> mMeasureDC;
 };

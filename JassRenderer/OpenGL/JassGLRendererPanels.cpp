@@ -65,6 +65,7 @@ void JassGLRenderer::drawOutlined(wxDC& dc, const wxString& text, int x, int y) 
 
 void JassGLRenderer::showSpeechBubble(int seat, const wxString& text, const int* cards, int numCards,
                                       int trumpSymbol, const bool* seatMarks, bool alert) {
+    makeCurrent();
     const int b = seat < 0 ? 0 : seat + 1;
     if (b > 4 || !mInitialised) return;
     Entry& bubble = mBubbles[b];
@@ -166,6 +167,7 @@ void JassGLRenderer::showSpeechBubble(int seat, const wxString& text, const int*
 }
 
 void JassGLRenderer::showTrumpBubble(const wxString& title, const int* choices, int count, const int* factors) {
+    makeCurrent();
     if (!mInitialised) return;
     count = std::clamp(count, 0, jrNumTrumpSymbols);
     const int c = kCell, m = kMargin;
@@ -243,6 +245,7 @@ void JassGLRenderer::setBlackBoardProfile(int player, bool visible, float x, flo
 }
 
 void JassGLRenderer::clearBoard() {
+    makeCurrent();
     showBoardButtons(nullptr, nullptr, 0, 0);
     wxDC* dc = mBoard.sprite->beginText();
     dc->Clear();
@@ -258,14 +261,25 @@ static void beginDraw(Sprite* sprite, const wxFont& font, wxDC*& dc, wxRect& are
     area = wxRect(30, 30, sprite->front->width - 60, sprite->front->height - 60);
 }
 
-void JassGLRenderer::beginBoardDraw(wxDC*& dc, wxRect& area) { beginDraw(mBoard.sprite, mBoardFont, dc, area); }
-void JassGLRenderer::endBoardDraw() { mBoard.sprite->endText(); }
+void JassGLRenderer::beginBoardDraw(wxDC*& dc, wxRect& area) {
+    makeCurrent();
+    beginDraw(mBoard.sprite, mBoardFont, dc, area);
+}
+void JassGLRenderer::endBoardDraw() {
+    makeCurrent();
+    mBoard.sprite->endText();
+}
 void JassGLRenderer::beginStatisticsDraw(wxDC*& dc, wxRect& area) {
+    makeCurrent();
     beginDraw(mStatistics.sprite, mBoardFont, dc, area);
 }
-void JassGLRenderer::endStatisticsDraw() { mStatistics.sprite->endText(); }
+void JassGLRenderer::endStatisticsDraw() {
+    makeCurrent();
+    mStatistics.sprite->endText();
+}
 
 void JassGLRenderer::showSliderPanel(const wxString& text, int value, int markValue, bool active) {
+    makeCurrent();
     if (!mInitialised) return;
     const int d = kSliderWidth;
     const float factor = active ? 0.8f : 0.4f;
@@ -306,6 +320,7 @@ int JassGLRenderer::getSliderValue(int x, int y) {
 }
 
 void JassGLRenderer::showDialog(const wxString& text, const int* buttons, int count) {
+    makeCurrent();
     if (!mInitialised) return;
     const int c = kCell, m = kMargin;
     wxMemoryDC& measure = measureDC();
@@ -343,6 +358,7 @@ void JassGLRenderer::showDialog(const wxString& text, const int* buttons, int co
 }
 
 void JassGLRenderer::setPlayerPictures(wxImage* seat0, wxImage* seat1, wxImage* seat2, wxImage* seat3) {
+    makeCurrent();
     if (!mSeatPictures) return;
     Picture pictures[4];
     const Picture* list[4] = {};
