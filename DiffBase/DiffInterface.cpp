@@ -291,5 +291,8 @@ void DiffInterface::showGamePosition(bool inViewer, Game* game, const GamePositi
     if (roundStart && record->rules.openCalls)
         for (jsPlayer s : earlierCallers(round, mOwnSeat)) onBonus(s, round.call[s], round.callBonusOf(s, record->rules));
     // The live end of the own record still waiting for the own answer.
-    if (!inViewer && !mReviewMode && record == &mGame && keptRequest() != nullptr) askKeptRequest();
+    GamePosition liveEnd;
+    liveEnd.setToEnd(record);
+    if (!inViewer && !mReviewMode && record == &mGame && position == liveEnd && keptRequest() != nullptr)
+        askKeptRequest();
 }

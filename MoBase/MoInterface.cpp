@@ -187,5 +187,9 @@ void MoInterface::showGamePosition(bool inViewer, Game* game, const GamePosition
         hideScoreboard();
         if (mViewRenderer != nullptr) mViewRenderer->setObjectPosition({jrBoard, 0}, {jrPosBoard});
     }
-    if (!inViewer && !mReviewMode && record == &mGame && keptRequest() != nullptr) askKeptRequest();
+    // The live end of the own record still waiting for the own answer.
+    GamePosition liveEnd;
+    liveEnd.setToEnd(record);
+    if (!inViewer && !mReviewMode && record == &mGame && position == liveEnd && keptRequest() != nullptr)
+        askKeptRequest();
 }

@@ -297,19 +297,44 @@ TEST_F(DiffSeatTest, HiddenCallsShowNoBubbles) {
     EXPECT_EQ(v.mDialogState, callEntry);
 }
 
-// The messages of a round's start up to the call request, handed to the seat as when due.
-void startRound(DiffInterface& v, bool open) {
+// The messages of a round's start up to the call request, handed to the seat
+// as when due, or queued.
+void startRound(DiffInterface& v, bool open, bool queued = false) {
     diffRules rules;
     rules.openCalls = open;
-    v.dispatchMessage(&static_cast<const SchieberMessage&>(SchieberMessageNotifyDiffNewGame(0, rules)));
-    v.dispatchMessage(&static_cast<const SchieberMessage&>(SchieberMessageNotifyNewRound()));
+    auto hand = [&](const SchieberMessage& m) {
+        if (queued)
+            v.handleSchieberMessage(&m, 0);
+        else
+            v.dispatchMessage(&m);
+    };
+    hand(SchieberMessageNotifyDiffNewGame(0, rules));
+    hand(SchieberMessageNotifyNewRound());
     for (int p = 0; p < 4; p++) {
         jsHand h;
         h.clear();
         for (int i = 0; i < 9; i++) h.cards[i] = p * 9 + i;
-        v.dispatchMessage(&static_cast<const SchieberMessage&>(SchieberMessageNotifyDiffDeal(p, h, 2)));
+        hand(SchieberMessageNotifyDiffDeal(p, h, 2));
     }
-    v.dispatchMessage(&static_cast<const SchieberMessage&>(SchieberMessageRequestCall()));
+    hand(SchieberMessageRequestCall());
+}
+
+TEST_F(DiffSeatTest, TheLiveEndAfterALoadAsksTheKeptCallRequest) {
+    // Autoplay, so that the asked request is answered by the advisor at once.
+    JassInterface::noPauseDefault = true;
+    DiffInterface& v = makeView(&table, 0);
+    v.setImmediate(true);
+    startRound(v, true, true);
+    EXPECT_EQ(table.size(), 0u); // replayed requests are not answered
+    v.setImmediate(false);
+    diffGame* own = const_cast<diffGame*>(&v.getGame());
+    GamePosition end;
+    end.setToEnd(own);
+    v.showGamePosition(true, own, end, ""); // the viewer's view never asks
+    EXPECT_EQ(table.size(), 0u);
+    v.showGamePosition(false, own, end, "");
+    ASSERT_EQ(table.countOf(notifyCall), 1u);
+    EXPECT_TRUE(isValidDiffCall(table.lastOf<SchieberMessageNotifyCall>(notifyCall)->call));
 }
 
 TEST_F(DiffSeatTest, AutoplayWithoutAKeptCallOpensTheEntry) {
