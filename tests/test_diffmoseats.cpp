@@ -498,4 +498,21 @@ TEST_F(MoSeatTest, MalformedMessagesChangeNothingAndShowNothing) {
     }
 }
 
+TEST_F(MoSeatTest, TableWeisAndStoeckShownLive) {
+    res().mRules.molotowAutoSuit = 1;
+    MoInterface& v = makeView(&table, 0);
+    // The first two tricks form rows of three on the table before any trump
+    // (six to eight, Under to King); seat 1 later plays the Rose Ober and King
+    // once Rose is trump.
+    const MoScript script = mocases::scriptAt(mocases::roundOver);
+    for (const auto& m : script.messages) v.dispatchMessage(m.get());
+    EXPECT_EQ(sound.count("weis 4 1 -1"), 2); // the referee speaks the table Weis
+    bool alerted = false;
+    for (const auto& b : renderer.bubbles) alerted = alerted || b.alert;
+    EXPECT_TRUE(alerted);
+    const int trump = v.getGame().getRound().trump;
+    ASSERT_NE(trump, jsNoTrump);
+    EXPECT_EQ(sound.count("weis 1 1 " + std::to_string(trump)), 1) << "the Stöck pair alone";
+}
+
 } // namespace
