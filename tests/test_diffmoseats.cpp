@@ -515,4 +515,22 @@ TEST_F(MoSeatTest, TableWeisAndStoeckShownLive) {
     EXPECT_EQ(sound.count("weis 1 1 " + std::to_string(trump)), 1) << "the Stöck pair alone";
 }
 
+TEST_F(DiffSeatTest, CallsShowAsOpenOrHidden) {
+    for (bool open : {true, false}) {
+        SCOPED_TRACE(open);
+        renderer.forgetCalls();
+        sound.events.clear();
+        DiffInterface& v = makeView(&table, 0);
+        startRound(v, open);
+        renderer.forgetCalls();
+        v.dispatchMessage(&static_cast<const SchieberMessage&>(SchieberMessageNotifyCall(1, 40)));
+        EXPECT_EQ(renderer.bubbles.size(), open ? 1u : 0u);
+        EXPECT_EQ(sound.count("diffCall 1 40"), open ? 1 : 0);
+        // The own call always turns the entry into the call panel.
+        v.dispatchMessage(&static_cast<const SchieberMessage&>(SchieberMessageNotifyCall(0, 30)));
+        EXPECT_EQ(renderer.state({jrSliderButton, 0}), jrHidden);
+        EXPECT_EQ(renderer.state({jrSliderPanel, 0}), jrShown);
+    }
+}
+
 } // namespace
