@@ -281,21 +281,21 @@ int CommonGame::pointsDifference(const Round& round, int seat) const {
 
 bool CommonGame::setSchieberRules(const jsRules& rules) {
     jsRules r = rules;
-    if (!r.validate() || !r.isSchieber()) return false;
+    if (!r.validateAndNormalise() || !r.isSchieber()) return false;
     mSchieberRules = r;
     return true;
 }
 
 bool CommonGame::setCoiffeurRules(const jsRules& rules) {
     jsRules r = rules;
-    if (!r.validate() || !r.isCoiffeur()) return false;
+    if (!r.validateAndNormalise() || !r.isCoiffeur()) return false;
     mCoiffeurRules = r;
     return true;
 }
 
 bool CommonGame::setDiffRules(const diffRules& rules) {
     diffRules r = rules;
-    if (!r.validate()) return false;
+    if (!r.validateAndNormalise()) return false;
     mDiffRules = r;
     return true;
 }
