@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Conventions.h"
+#include "JassTypes.h"
 
 #include <wx/buffer.h>
 #include <wx/image.h>
@@ -14,7 +15,7 @@
 
 class wxConfigBase;
 
-constexpr int numGameTypes = 4;
+
 constexpr int numPersons = 6;
 constexpr int numRatingEntries = 100;
 constexpr int numTrumpFactors = 6;

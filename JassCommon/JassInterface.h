@@ -221,6 +221,7 @@ public:
 
 protected:
     TableSound& sound() { return *mSound; }
+    TableSound& tableSound() const { return *mSound; }
     // The hand sorted as the view shows it: other seats' hands stay unsorted in serious play.
     void sortForShow(int seat, jsHand& hand) const;
     wxString playerName(int seat) const;

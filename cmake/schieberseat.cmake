@@ -3,12 +3,13 @@
 add_library(jass_sheets STATIC
     JassCommon/BoardDrawing.h
     JassCommon/BoardDrawing.cpp
-    JassCommon/StatisticsPage.h
+    JassCommon/BoardDrawing.h
     JassCommon/StatisticsPage.cpp
-    SchieberBase/SchieberSheets.h
-    SchieberBase/SchieberSheets.cpp)
-list(APPEND JASS_LAYERS jass_sheets)
+    JassCommon/StatisticsPage.h
+    SchieberBase/SchieberSheets.cpp
+    SchieberBase/SchieberSheets.h)
 target_link_libraries(jass_sheets PUBLIC jass_engine jass_resources jass_render jass_wx_core)
+list(APPEND JASS_LAYERS jass_sheets)
 
 # The human Schieber and Coiffeur seat and the statistics page's toggle, in the view's library.
 target_sources(jass_view PRIVATE

@@ -4,6 +4,7 @@
 add_library(jass_view STATIC
     JassCommon/JassInterface.h
     JassCommon/JassInterface.cpp
+    JassCommon/JassInterface.h
     JassCommon/JassInterfaceScenes.cpp
     JassCommon/JassLogger.h
     JassCommon/JassLogger.cpp

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "DiffMessage.h"
+#include "MoMessage.h"
 #include "JassLogWindow.h"
 #include "ViewFixture.h"
 

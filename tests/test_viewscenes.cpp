@@ -4,6 +4,8 @@
 #include <set>
 #include <vector>
 
+#include "DiffMessage.h"
+#include "MoMessage.h"
 #include "SchieberJasserAdapter.h"
 #include "SchieberTableManager.h"
 #include "ViewFixture.h"

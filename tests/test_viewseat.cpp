@@ -3,6 +3,8 @@
 #include <functional>
 #include <vector>
 
+#include "DiffMessage.h"
+#include "MoMessage.h"
 #include "BadSchieberMessages.h"
 #include "SchieberJasserAdapter.h"
 #include "SchieberTableManager.h"
