@@ -87,6 +87,8 @@ public:
     virtual void onMouseMove(int x, int y);
     virtual void onMouseUp(int x, int y);
     virtual void onKey(int keyCode);
+    // Asks the hint controller and points at or shows its advice.
+    void requestHint();
     virtual void showGamePosition(bool inViewer, Game* game, const GamePosition& position,
                                   const wxString& comment) = 0;
     virtual void showHint(int /*kind*/, int /*trump*/, int /*trumpVariant*/, int /*call*/) {}
@@ -227,7 +229,20 @@ protected:
     wxString playerName(int seat) const;
     float bubbleLife() const;
 
+    // The commands beyond play: the menu symbol n, the navigation button n.
+    void menuCommand(int symbol);
+    void navigationButton(int button);
+    void openExitQuestion();
+    // The navigation step of button 0..5, 0 for any other.
+    static int navigationStep(int button);
+    // Whether a completed click on the object type resumes a reviewed position first.
+    static bool resumesReview(int objectType);
+    // Leaves review by resuming play from the shown position.
+    virtual void resumeReview();
+
 private:
+    void toggleBoardZoom();
+    void darkenOwnHand();
     // Index of the earliest entry, or -1.
     int earliestEntry() const;
     // The advisor's turn with a message; its old answer goes before a request reaches it.
