@@ -6,3 +6,11 @@ target_sources(jass_controller PRIVATE JassCommon/CommonGameReview.cpp)
 
 jass_add_test(test_review jass_controller jass_test_support)
 jass_add_test(test_tablecommands jass_view_test_support)
+
+# The manual's pages in the resource folder.
+add_library(jass_help STATIC JassClient/HelpPage.cpp JassClient/HelpPage.h)
+target_include_directories(jass_help PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/JassClient)
+target_link_libraries(jass_help PUBLIC jass_wx_core)
+jass_add_test(test_help jass_help jass_resources)
+target_compile_definitions(test_help PRIVATE JASS_RSRC_DIR="${JASS_RSRC_DIR}")
+add_dependencies(test_help jass_rsrc)
