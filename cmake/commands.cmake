@@ -14,3 +14,13 @@ target_link_libraries(jass_help PUBLIC jass_wx_core)
 jass_add_test(test_help jass_help jass_resources)
 target_compile_definitions(test_help PRIVATE JASS_RSRC_DIR="${JASS_RSRC_DIR}")
 add_dependencies(test_help jass_rsrc)
+
+# The main window's review and help commands.
+target_sources(jass_app PRIVATE JassClient/MainFrameCommands.cpp)
+target_link_libraries(jass_app PUBLIC jass_help)
+
+# The real main window under Xvfb: review, resume, screen mode, manual.
+jass_render_display_test(test_mainreview jass_app)
+if(TARGET test_mainreview)
+    add_dependencies(test_mainreview jass_art jass_rsrc)
+endif()

@@ -15,6 +15,7 @@ list(APPEND JASS_LAYERS jass_sheets)
 target_sources(jass_view PRIVATE
     SchieberBase/SchieberInterface.h
     SchieberBase/SchieberInterface.cpp
+    SchieberBase/SchieberInterface.h
     JassCommon/JassInterfaceStatistics.cpp)
 target_link_libraries(jass_view PUBLIC jass_sheets)
 

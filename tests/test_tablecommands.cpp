@@ -45,8 +45,8 @@ public:
         steps.push_back(step);
         if (view == nullptr || view->mShownGame == nullptr || view->mSeriousPlay) return;
         CommonGame::stepPosition(viewed, *view->mShownGame, step);
-        view->showGamePosition(false, view->mShownGame, viewed, wxString());
         view->setReviewMode(true);
+        view->showGamePosition(false, view->mShownGame, viewed, wxString());
     }
     void resumeFromPosition() override {
         calls.push_back("resume");
