@@ -5,7 +5,7 @@ target_link_libraries(jass_view PUBLIC jass_controller)
 target_sources(jass_controller PRIVATE JassCommon/CommonGameReview.cpp)
 
 jass_add_test(test_review jass_controller jass_test_support)
-jass_add_test(test_tablecommands jass_view_test_support)
+jass_add_test(test_tablecommands jass_view_test_support jass_diffmo_seats)
 
 # The manual's pages in the resource folder.
 add_library(jass_help STATIC JassClient/HelpPage.cpp JassClient/HelpPage.h)

@@ -2,9 +2,12 @@
 // question, serious and cheat play, the navigation buttons, the pointing hand and
 // review with a stand-in main window over a real referee with computer seats.
 #include "CommonGame.h"
+#include "DiffInterface.h"
+#include "diffGame.h"
 #include "SchieberSeatFixture.h"
 #include "TableViewHost.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -50,6 +53,7 @@ public:
     }
     void resumeFromPosition() override {
         calls.push_back("resume");
+        if (game == nullptr) return;
         view->setImmediate(true);
         std::unique_ptr<Game> cut = view->mShownGame->clone();
         cut->truncate(viewed);
@@ -58,9 +62,9 @@ public:
 };
 
 // The controller's view of the seat.
-class StandInSeat : public HumanSeat {
+template <class Seat> class StandIn : public HumanSeat {
 public:
-    explicit StandInSeat(CommandSeat* seat) : mOwned(seat), mSeat(seat) {}
+    explicit StandIn(Seat* seat) : mOwned(seat), mSeat(seat) {}
     Player& seatPlayer() override { return *mSeat; }
     const Game& shownGame() const override { return mSeat->getGame(); }
     void setImmediate(bool on) override { mSeat->setImmediate(on); }
@@ -73,9 +77,10 @@ public:
     bool reviewing() const override { return mSeat->mReviewMode; }
 
 private:
-    std::unique_ptr<CommandSeat> mOwned;
-    CommandSeat* mSeat;
+    std::unique_ptr<Seat> mOwned;
+    Seat* mSeat;
 };
+using StandInSeat = StandIn<CommandSeat>;
 
 class TableCommands : public SchieberSeatTest {
 protected:
@@ -250,6 +255,154 @@ TEST_F(TableCommands, ReviewStandsTheGameAndResumesFromTheShownPosition) {
     end.setToEnd(&s.getGame());
     EXPECT_EQ(end, shown);
     EXPECT_LT(s.getGame().getNumCardsPlayed(), cards);
+}
+
+// Clicks as press and release over one object, on a view with a stand-in main window.
+class CommandClicks : public ViewTest {
+protected:
+    void SetUp() override {
+        ViewTest::SetUp();
+        res().mTexts.insert({{"LOG_EXIT_GAME", "Leave the game?"}});
+        makeSeat(0);
+        seat->mMainFrame = &host;
+        seat->mSeriousPlay = false;
+        seat->mDetached = false;
+        host.view = seat.get();
+    }
+    void click(RenderObject o) {
+        if (renderer.getState(o) != jrHighlighted) renderer.setState(o, jrActive, 0);
+        renderer.picks.push_back(o);
+        seat->onMouseDown(10, 10, 0);
+        renderer.picks.push_back(o);
+        seat->onMouseUp(10, 10);
+    }
+    CommandHost host;
+};
+
+TEST_F(CommandClicks, InReviewOnlyClicksThatMoveResumeFirst) {
+    struct Case {
+        RenderObject object;
+        bool resumes;
+        std::vector<int> steps;
+    };
+    const Case cases[] = {
+        {{jrBubble, 1}, false, {}},
+        {{jrStatistics, 0}, false, {}},
+        {{jrSliderNeedle, 0}, false, {}},
+        {{jrWindButton, 0}, false, {-3}},
+        {{jrWindButton, 4}, false, {2}},
+        {{jrHelperHand, 0}, true, {}},
+        {{jrCard, 5}, true, {}},
+        {{jrTrumpChoice, 2}, true, {}},
+        {{jrBoardButton, 1}, true, {}},
+        {{jrSliderButton, 0}, true, {}},
+        {{jrNumberButton, 3}, true, {}},
+    };
+    for (const Case& c : cases) {
+        host.calls.clear();
+        host.steps.clear();
+        seat->setReviewMode(true);
+        click(c.object);
+        const bool resumed = std::find(host.calls.begin(), host.calls.end(), "resume") != host.calls.end();
+        EXPECT_EQ(resumed, c.resumes) << c.object.type << " " << c.object.number;
+        EXPECT_EQ(seat->mReviewMode, !c.resumes) << c.object.type;
+        EXPECT_EQ(host.steps, c.steps) << c.object.type;
+    }
+}
+
+TEST_F(CommandClicks, ExitQuestionTakesOnlyItsButtonsAndNoLeavesTheGameRunning) {
+    SchieberMessageRequestCard ask;
+    click({jrSymbol, 0});
+    ASSERT_EQ(seat->mDialogState, exitQuestion);
+    queue(ask);
+    for (RenderObject other : {RenderObject{jrCard, 4}, RenderObject{jrSymbol, 3}, RenderObject{jrBubble, 0},
+                               RenderObject{jrWindButton, 2}})
+        click(other);
+    frames(200);
+    EXPECT_EQ(seat->mDialogState, exitQuestion);
+    EXPECT_TRUE(seat->dispatched.empty());
+    EXPECT_TRUE(host.steps.empty());
+    click({jrButton, 3});  // No
+    EXPECT_EQ(seat->mDialogState, noDialog);
+    EXPECT_TRUE(std::find(host.calls.begin(), host.calls.end(), "back") == host.calls.end());
+    ASSERT_TRUE(drain());
+    EXPECT_EQ(seat->dispatched, std::vector<int>{requestCard});
+}
+
+TEST_F(CommandClicks, ANumberButtonActsAsItsDigitKey) {
+    struct KeySeat : ViewSeat {
+        std::vector<int> keys;
+        void onKey(int keyCode) override {
+            keys.push_back(keyCode);
+            ViewSeat::onKey(keyCode);
+        }
+    };
+    auto* keySeat = new KeySeat;
+    seat.reset(keySeat);
+    seat->setTable(&table, 0);
+    seat->setRenderer(&renderer);
+    seat->setSound(&sound);
+    seat->setWallClock(&clock);
+    seat->setLogger(&logger);
+    seat->mMainFrame = &host;
+    for (int n = 0; n < 10; n++) click({jrNumberButton, n});
+    std::vector<int> digits;
+    for (int n = 0; n < 10; n++) digits.push_back('0' + n);
+    EXPECT_EQ(keySeat->keys, digits);
+}
+
+// Return at a call entry that navigation opened resumes from the shown position,
+// then the typed call reaches the referee there; digits alone only edit.
+TEST_F(CommandClicks, ReturnAtAReviewedCallEntryResumesThenSubmits) {
+    res().mTexts.insert({{"DIALOG_CALL", "Call: %i"}, {"DIALOG_CALL_STATS", "Called %i, made %i, off %i"},
+                         {"DEFFERENZLER_INFO", "Differenzler, round %i: %i / %i / %i / %i"}});
+    CommonGame game;
+    DiffInterface* diff = nullptr;
+    game.setSeatFactory([&](int, int*) {
+        diff = new DiffInterface();
+        diff->setRenderer(&renderer);
+        diff->setSound(&sound);
+        diff->setWallClock(&clock);
+        diff->setLogger(&logger);
+        diff->mMainFrame = &host;
+        diff->mSeriousPlay = false;
+        return std::make_unique<StandIn<DiffInterface>>(diff);
+    });
+    game.mDiffRules.numRounds = 4;
+    JassInterface::noPauseDefault = true;
+    game.startInteractiveGame(gtDifferenzler, 777, 777);
+    host.game = &game;
+    host.view = diff;
+    const auto& record = dynamic_cast<const diffGame&>(diff->getGame());
+    for (int i = 0; i < 60000 && record.getNumRounds() < 2; i++) {
+        game.processMessages();
+        diff->frameStep();
+        renderer.frame();
+    }
+    ASSERT_GE(record.getNumRounds(), 2);
+    diff->mNoPause = false;
+    const int firstCall = record.getRound(0).call[0];
+    const int typed = firstCall == 4 ? 5 : 4;
+
+    host.viewed.setToEnd(&record);
+    host.navigate(-3);
+    ASSERT_TRUE(diff->mReviewMode);
+    ASSERT_EQ(diff->mDialogState, callEntry);
+    host.calls.clear();
+    diff->onKey('0' + typed);
+    EXPECT_TRUE(host.calls.empty());
+    EXPECT_TRUE(diff->mReviewMode);
+    diff->onKey(13);
+    ASSERT_EQ(host.calls, std::vector<std::string>{"resume"});
+    EXPECT_FALSE(diff->mReviewMode);
+    for (int i = 0; i < 2000 && diff->getGame().getNumCardsPlayed() == 0; i++) {
+        game.processMessages();
+        diff->frameStep();
+        renderer.frame();
+    }
+    const auto& resumed = dynamic_cast<const diffGame&>(diff->getGame());
+    EXPECT_EQ(resumed.getRound(0).call[0], typed);
+    JassInterface::noPauseDefault = false;
 }
 
 } // namespace
