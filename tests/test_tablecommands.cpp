@@ -5,6 +5,7 @@
 #include "DiffInterface.h"
 #include "diffGame.h"
 #include "SchieberSeatFixture.h"
+#include "TableSeats.h"
 #include "TableViewHost.h"
 
 #include <algorithm>
@@ -61,26 +62,6 @@ public:
     }
 };
 
-// The controller's view of the seat.
-template <class Seat> class StandIn : public HumanSeat {
-public:
-    explicit StandIn(Seat* seat) : mOwned(seat), mSeat(seat) {}
-    Player& seatPlayer() override { return *mSeat; }
-    const Game& shownGame() const override { return mSeat->getGame(); }
-    void setImmediate(bool on) override { mSeat->setImmediate(on); }
-    void setController(CommonGame* controller) override { mSeat->mHintController = controller; }
-    void showRecordEnd() override {
-        GamePosition end;
-        end.setToEnd(mSeat->mShownGame);
-        mSeat->showGamePosition(false, mSeat->mShownGame, end, wxString());
-    }
-    bool reviewing() const override { return mSeat->mReviewMode; }
-
-private:
-    std::unique_ptr<Seat> mOwned;
-    Seat* mSeat;
-};
-using StandInSeat = StandIn<CommandSeat>;
 
 class TableCommands : public SchieberSeatTest {
 protected:
@@ -105,7 +86,7 @@ protected:
             s->mMainFrame = &host;
             s->mSeriousPlay = serious;
             view = s;
-            return std::make_unique<StandInSeat>(s);
+            return std::make_unique<TableSeat<CommandSeat>>(std::unique_ptr<CommandSeat>(s));
         });
         game.mSchieberRules.winPoints = 0;
         game.mSchieberRules.numRounds = 4;
@@ -366,7 +347,7 @@ TEST_F(CommandClicks, ReturnAtAReviewedCallEntryResumesThenSubmits) {
         diff->setLogger(&logger);
         diff->mMainFrame = &host;
         diff->mSeriousPlay = false;
-        return std::make_unique<StandIn<DiffInterface>>(diff);
+        return std::make_unique<TableSeat<DiffInterface>>(std::unique_ptr<DiffInterface>(diff));
     });
     game.mDiffRules.numRounds = 4;
     JassInterface::noPauseDefault = true;
