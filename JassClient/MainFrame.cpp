@@ -436,8 +436,7 @@ void MainFrame::IdleInput::onMouseUp(int x, int y) {
     const RenderObject pressed = mPressed;
     mPressed = RenderObject{};
     // A click is press and release over the same object.
-    if (pressed.type != jrGameChoice || released.type != pressed.type ||
-        released.number != pressed.number)
-        return;
-    mFrame.newGame(pressed.number);
+    if (released.type != pressed.type || released.number != pressed.number) return;
+    if (pressed.type == jrGameChoice) mFrame.newGame(pressed.number);
+    if (pressed.type == jrSymbol) mFrame.idleMenuCommand(pressed.number);
 }

@@ -62,6 +62,8 @@ public:
     // The navigation step of a key code (arrows, Home/End, Page Up/Down), 0 for others.
     static int navigationKeyStep(int keyCode);
     const GamePosition& viewedPosition() const { return mViewedPosition; }
+    // The idle table's menu symbols: close, settings, rating, open, help.
+    void idleMenuCommand(int symbol);
 
     CommonGame& game() { return mGame; }
     JassGLRenderer& renderer() { return mRenderer; }

@@ -58,3 +58,25 @@ void MainFrame::showHelp() {
     const wxString address = helpPageAddress(res.getResourceFolder(), TextProvider::getInstance().getText("HELP_FILE"));
     if (!address.empty()) wxLaunchDefaultBrowser(address);
 }
+
+void MainFrame::idleMenuCommand(int symbol) {
+    switch (symbol) {
+    case 1:
+        showPreferences();
+        break;
+    case 4:
+        toggleRatingWindow();
+        break;
+    case 5:
+        showHelp();
+        break;
+    case 9:
+        openGame();
+        break;
+    case 12:
+        closeWindow();
+        break;
+    default:
+        break;
+    }
+}
