@@ -229,6 +229,9 @@ TEST_F(TableCommands, ReviewStandsTheGameAndResumesFromTheShownPosition) {
     s.mNoPause = false;
     sound.events.clear();
     s.requestHint();
+    // The shown position is a round start: the hint voice names its decision.
+    ASSERT_FALSE(sound.events.empty());
+    EXPECT_EQ(sound.events.back().rfind("trainer", 0), 0u) << sound.events.back();
     s.resumeReview();
     EXPECT_FALSE(s.mReviewMode);
     EXPECT_EQ(host.calls.back(), "resume");
