@@ -33,6 +33,7 @@ protected:
         const char* args[] = {name, "resetPreferences"};
         ASSERT_TRUE(JassResources::getInstance().init(2, args));
         JassResources::getInstance().mAnimationSpeed = 10;
+        place();
         frame = new MainFrame();
         frame->Show();
         ASSERT_TRUE(frame->initTable());
@@ -47,8 +48,23 @@ protected:
         e.m_keyCode = code;
         frame->GetEventHandler()->ProcessEvent(e);
     }
+    virtual void place() {}
     MainFrame* frame = nullptr;
 };
+
+class MainFrameOffScreenTest : public MainFrameTest {
+protected:
+    void place() override {
+        JassResources::getInstance().mWindowLeft = 20000;
+        JassResources::getInstance().mWindowTop = 20000;
+    }
+};
+
+TEST_F(MainFrameOffScreenTest, StoredPlaceOnNoDisplayOpensAtTenTen) {
+    EXPECT_EQ(frame->GetPosition(), wxPoint(10, 10));
+    const wxSize size = frame->GetSize();
+    EXPECT_EQ(size.x, JassResources::getInstance().mWindowWidth);
+}
 
 TEST_F(MainFrameTest, F2AndF3SwitchTheViewOnlyInAGame) {
     key(WXK_F3);
