@@ -111,7 +111,17 @@ TEST_F(MainFrameTest, AutoplayGameBooksOneRatingPairPerRound) {
     EXPECT_TRUE(res.getRating(gtSchieber, 0, human, computer));
     EXPECT_TRUE(res.getRating(gtSchieber, 1, human, computer));
     EXPECT_FALSE(res.getRating(gtSchieber, 2, human, computer));
+
+    // The next game, after a win of team 0, is opened by seat 1 or 3 and plays on.
+    frame->startNextGame(0);
+    ASSERT_TRUE(frame->inGame());
+    EXPECT_EQ(frame->ratedRounds(), 0);
+    EXPECT_TRUE(frame->game().mFirstPlayer == 1 || frame->game().mFirstPlayer == 3)
+        << frame->game().mFirstPlayer;
+    for (int i = 0; i < 3000 && frame->view()->mShownGame->getNumCardsPlayed() < 8; i++) frame->gameStep();
+    EXPECT_GE(frame->view()->mShownGame->getNumCardsPlayed(), 8);
     frame->leaveGame();
+    EXPECT_FALSE(frame->inGame());
 }
 
 } // namespace
