@@ -74,12 +74,22 @@ void DiffInterface::onKey(int keyCode) {
         refreshEntry();
         break;
     case CallKey::submit:
+        // Keys never submit on a reviewed layout: Return acts as the confirm field's
+        // click, which resumes from the shown position first.
+        if (mReviewMode) resumeReview();
         sliderButtonClicked();
         mDialogState = noDialog;
         break;
     case CallKey::none:
         break;
     }
+}
+
+void DiffInterface::resumeReview() {
+    // The call typed on the reviewed layout is the one to submit after resuming.
+    const int entered = mEnteredCall;
+    JassInterface::resumeReview();
+    mEnteredCall = entered;
 }
 
 void DiffInterface::onMouseMove(int x, int y) {

@@ -22,6 +22,7 @@ public:
     void sliderButtonClicked() override;
     void onMouseMove(int x, int y) override;
     void onKey(int keyCode) override;
+    void resumeReview() override;
     void showHint(int kind, int trump, int trumpVariant, int call) override;
     void showGamePosition(bool inViewer, Game* game, const GamePosition& position,
                           const wxString& comment) override;

@@ -1,5 +1,6 @@
 #include "MainFrame.h"
 
+#include <wx/display.h>
 #include <wx/iconbndl.h>
 #include <wx/image.h>
 #include <wx/mstream.h>
@@ -80,7 +81,11 @@ MainFrame::MainFrame()
     ensureImageHandlers();
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     SetIcons(appIcons());
-    SetClientSize(1024, 768);
+    const JassResources& res = JassResources::getInstance();
+    wxPoint position(res.mWindowLeft, res.mWindowTop);
+    // A stored place on a display that is gone.
+    if (wxDisplay::GetFromPoint(position) == wxNOT_FOUND) position = wxPoint(10, 10);
+    SetSize(position.x, position.y, res.mWindowWidth, res.mWindowHeight);
     mCanvas = new JassGLCanvas(this, GetClientSize());
     mTableSound = std::make_unique<SoundPlayerSound>(SoundPlayer::getInstance());
     TableSound::setInstance(mTableSound.get());
@@ -102,6 +107,13 @@ MainFrame::MainFrame()
 
 MainFrame::~MainFrame() {
     mTimer.Stop();
+    JassResources& res = JassResources::getInstance();
+    const wxRect place = GetRect();
+    res.mWindowLeft = place.x;
+    res.mWindowTop = place.y;
+    res.mWindowWidth = place.width;
+    res.mWindowHeight = place.height;
+    res.save();
     if (mCanvas != nullptr) mCanvas->setInterface(nullptr);
     mView = nullptr;
     mGame.reset();
@@ -385,6 +397,10 @@ void MainFrame::gameStep() {
 void MainFrame::onCharHook(wxKeyEvent& event) {
     const int code = event.GetKeyCode();
     const bool plain = !event.HasAnyModifiers();
+    if (plain && navigationKeyStep(code) != 0) {
+        navigate(navigationKeyStep(code));
+        return;
+    }
     if (plain) {
         switch (code) {
         case WXK_PAUSE:
@@ -432,8 +448,7 @@ void MainFrame::IdleInput::onMouseUp(int x, int y) {
     const RenderObject pressed = mPressed;
     mPressed = RenderObject{};
     // A click is press and release over the same object.
-    if (pressed.type != jrGameChoice || released.type != pressed.type ||
-        released.number != pressed.number)
-        return;
-    mFrame.newGame(pressed.number);
+    if (released.type != pressed.type || released.number != pressed.number) return;
+    if (pressed.type == jrGameChoice) mFrame.newGame(pressed.number);
+    if (pressed.type == jrSymbol) mFrame.idleMenuCommand(pressed.number);
 }

@@ -54,6 +54,16 @@ public:
     bool saveGame() override { return mGame.saveGame(); }
     void toggle3D() override;
     void closeWindow() override { CallAfter([this] { Close(false); }); }
+    // Review and help; these run at once, inside the view's handler.
+    void navigate(int step) override;
+    void resumeFromPosition() override;
+    void syncViewer() override;
+    void showHelp() override;
+    // The navigation step of a key code (arrows, Home/End, Page Up/Down), 0 for others.
+    static int navigationKeyStep(int keyCode);
+    const GamePosition& viewedPosition() const { return mViewedPosition; }
+    // The idle table's menu symbols: close, settings, rating, open, help.
+    void idleMenuCommand(int symbol);
 
     CommonGame& game() { return mGame; }
     JassGLRenderer& renderer() { return mRenderer; }

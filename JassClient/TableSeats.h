@@ -14,6 +14,12 @@ public:
     const Game& shownGame() const override { return mSeat->getGame(); }
     void setImmediate(bool on) override { mSeat->setImmediate(on); }
     void setController(CommonGame* controller) override { mSeat->mHintController = controller; }
+    void showRecordEnd() override {
+        GamePosition end;
+        end.setToEnd(mSeat->mShownGame);
+        mSeat->showGamePosition(false, mSeat->mShownGame, end, wxString());
+    }
+    bool reviewing() const override { return mSeat->mReviewMode; }
     JassInterface& view() { return *mSeat; }
 
 private:

@@ -205,6 +205,7 @@ std::unique_ptr<Game> CommonGame::simulateGame(int gameType, int seed) {
 }
 
 void CommonGame::processMessages() {
+    if (mInterface && mInterface->reviewing()) return;
     if (mTableManager && !mTableManager->inReplayMode()) mTableManager->processMessages();
 }
 

@@ -37,6 +37,10 @@ public:
     // On: every message is applied at once and nothing is queued (drops the queue).
     virtual void setImmediate(bool on) = 0;
     virtual void setController(CommonGame* controller) = 0;
+    // Lays the table out at the end of the shown record.
+    virtual void showRecordEnd() {}
+    // While the view reviews an earlier position the live game stands.
+    virtual bool reviewing() const { return false; }
 };
 
 // Makes the user's seat of a game type; strikes is the controller's pair for
@@ -80,8 +84,13 @@ public:
     void startGame(int seed);
     // A game of four computer players to its end, dealt as the current one.
     std::unique_ptr<Game> simulateGame(int gameType, int seed);
-    // One referee step.
+    // One referee step; none while the user's view reviews an earlier position.
     void processMessages();
+    // Replays a record from the start seed and goes on from its end; false when the
+    // referee could not replay all of it.
+    bool replayTo(const Game& record);
+    // Moves a viewed position by a navigation step of -3..+3; any other step leaves it.
+    static void stepPosition(GamePosition& position, const Game& game, int step);
     // No online link is kept yet: nothing changes.
     bool exchangeNetMessages(bool& tableDeleted);
 

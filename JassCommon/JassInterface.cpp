@@ -149,7 +149,8 @@ int JassInterface::earliestEntry() const {
 }
 
 void JassInterface::dispatchDueMessages() {
-    if (mDialogState == exitQuestion || mViewRenderer == nullptr) return;
+    // While reviewing, nothing live lands on the reviewed layout.
+    if (mDialogState == exitQuestion || mReviewMode || mViewRenderer == nullptr) return;
     for (;;) {
         const int head = earliestEntry();
         if (head < 0 || mQueue[head].waitForClick) return;
@@ -193,7 +194,7 @@ void JassInterface::runAutoContinue() {
 }
 
 void JassInterface::frameStep() {
-    if (mNoPause && mGameOverPending) {
+    if (mNoPause && mGameOverPending && !mReviewMode) {
         mGameOverPending = false;
         clearMessageQueue();
         hideScoreboard();
@@ -215,9 +216,10 @@ void JassInterface::frameStep() {
 }
 
 bool JassInterface::needsFrames() const {
-    if (mHandReturnTime > 0 || mAutoContinueTime != noTime || (mNoPause && mGameOverPending)) return true;
+    if (mHandReturnTime > 0 || mAutoContinueTime != noTime || (mNoPause && mGameOverPending && !mReviewMode))
+        return true;
     const int head = earliestEntry();
-    if (head < 0 || mDialogState == exitQuestion) return false;
+    if (head < 0 || mDialogState == exitQuestion || mReviewMode) return false;
     return !mQueue[head].waitForClick || JassResources::getInstance().mAutoClickDelay > 0;
 }
 

@@ -229,9 +229,19 @@ protected:
     wxString playerName(int seat) const;
     float bubbleLife() const;
 
+    // The commands beyond play: the menu symbol n, the navigation button n.
+    void menuCommand(int symbol);
+    void navigationButton(int button);
+    void openExitQuestion();
+    // The navigation step of button 0..5, 0 for any other.
+    static int navigationStep(int button);
+    // Whether a completed click on the object type resumes a reviewed position first.
+    static bool resumesReview(int objectType);
+    // Leaves review by resuming play from the shown position.
+    virtual void resumeReview();
+
 private:
     void toggleBoardZoom();
-    void menuCommand(int symbol);
     void darkenOwnHand();
     // Index of the earliest entry, or -1.
     int earliestEntry() const;

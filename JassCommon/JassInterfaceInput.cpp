@@ -1,7 +1,5 @@
 // The table view's mouse and key slots and the commands they trigger.
-#include "CommonGame.h"
 #include "JassInterface.h"
-#include "TableSound.h"
 #include "TableViewHost.h"
 #include "TextProvider.h"
 
@@ -157,8 +155,14 @@ void JassInterface::onMouseUp(int x, int y) {
     }
 
     // The common steps.
-    if (mDetached || picked.type == jrWindButton) return;
-    if (picked.type != jrSliderNeedle && mReviewMode) mReviewMode = false;
+    if (mDetached) return;
+    if (picked.type == jrWindButton) {
+        navigationButton(picked.number);
+        return;
+    }
+    // A click that makes a move goes on from the reviewed position first; hiding a
+    // bubble or the statistics page leaves the review as it is.
+    if (resumesReview(picked.type)) resumeReview();
     switch (picked.type) {
     case jrCard:
         if (mLastDispatchedType != requestCard) break;
@@ -199,32 +203,6 @@ void JassInterface::onMouseUp(int x, int y) {
     }
 }
 
-void JassInterface::menuCommand(int symbol) {
-    switch (symbol) {
-    case 0:
-        if (mDialogState == exitQuestion || mDialogState == restartQuestion) return;
-        showDialog(mTextProvider->getText("LOG_EXIT_GAME"), false, false, true, true, {jrPosMenu, 0, 0});
-        mDialogState = exitQuestion;
-        break;
-    case 3:
-        toggleStatistics();
-        break;
-    case 6:
-        mMainFrame->toggle3D();
-        break;
-    case 7:
-    case 8:
-        if (!mReviewMode) setPlayMode(symbol == 7, false);
-        break;
-    case 12:
-        mMainFrame->closeWindow();
-        break;
-    default:
-        // The windows these symbols open are not part of the table yet.
-        break;
-    }
-}
-
 void JassInterface::onKey(int keyCode) {
     switch (keyCode) {
     case keyF7:
@@ -243,23 +221,4 @@ void JassInterface::onKey(int keyCode) {
     default:
         break;
     }
-}
-
-void JassInterface::requestHint() {
-    if (mHintController == nullptr) return;
-    int trump = -1;
-    int variant = 0;
-    int call = 0;
-    int card = -1;
-    const int kind = mReviewMode
-                         ? mHintController->computeHint(mShownPosition, trump, variant, call, card, true)
-                         : mHintController->getHint(trump, variant, call, card);
-    if (kind == 0) return;
-    if (kind == notifyCard && card >= 0 && card < jrNumCards && mViewRenderer != nullptr) {
-        RenderPosition at = mViewRenderer->getCardPosition(card);
-        at.lift = 6;
-        mViewRenderer->moveObject({jrHelperHand, 0}, 0, 0, mHandTime, at);
-        if (mSound != nullptr) mSound->trainerCard(card, trump);
-    }
-    showHint(kind, trump, variant, call);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <wx/string.h>
+
 // The calls a table view makes to the main window that shows it. The main
 // window implements it; a view without one (the game viewer's) calls nothing.
 class TableViewHost {
@@ -16,4 +18,18 @@ public:
     virtual void toggle3D() {}
     // Asks the window to close; the window may refuse.
     virtual void closeWindow() {}
+
+    // The in-table menu's windows and review; a window not built yet does nothing.
+    virtual void showPreferences() {}
+    virtual void editComment(const wxString& /*preset*/) {}
+    virtual void toggleRatingWindow() {}
+    virtual void showHelp() {}
+    virtual void openGame() {}
+    virtual void toggleViewer() {}
+    // Moves the viewed position by a step of -3..+3 and shows it (review).
+    virtual void navigate(int /*step*/) {}
+    // Goes on playing from the viewed position.
+    virtual void resumeFromPosition() {}
+    // Brings the viewer and the rating in step with the view's play mode.
+    virtual void syncViewer() {}
 };
