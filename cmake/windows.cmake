@@ -4,9 +4,11 @@ add_library(jass_windows STATIC
     JassClient/PreferencesValues.cpp
     JassClient/PreferencesDialog.cpp
     JassClient/RatingPage.cpp
-    JassClient/RatingWindow.cpp)
+    JassClient/RatingWindow.cpp
+    JassClient/GameViewer.cpp)
 target_include_directories(jass_windows PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/JassClient)
-target_link_libraries(jass_windows PUBLIC jass_resources jass_sound jass_engine jass_schieber_ai jass_wx_core)
+target_link_libraries(jass_windows PUBLIC jass_resources jass_sound jass_engine jass_schieber_ai jass_wx_core
+                                           jass_view jass_diffmo_seats jass_render_gl)
 
 set(JASS_WINDOW_SHOTS ${CMAKE_BINARY_DIR}/window_shots)
 
@@ -29,3 +31,7 @@ endfunction()
 jass_add_test(test_rating_page jass_windows)
 jass_window_test(test_preferences jass_windows)
 jass_window_test(test_rating_window jass_windows)
+jass_window_test(test_game_viewer jass_windows jass_controller)
+if(TARGET test_game_viewer)
+    target_sources(test_game_viewer PRIVATE tests/support/ComparisonGame.cpp)
+endif()
