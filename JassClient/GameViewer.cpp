@@ -132,6 +132,8 @@ void GameViewer::setInterface(std::unique_ptr<JassInterface> view) {
     mShownGame.reset();
 }
 
+void GameViewer::newView(int gameType) { setInterface(createViewerInterface(gameType)); }
+
 void GameViewer::showGame(const Game* game, const GamePosition& position) {
     if (game == nullptr || !mInterface) return;
     std::unique_ptr<Game> copy = game->clone();

@@ -26,6 +26,8 @@ public:
     ~GameViewer() override;
 
     void setInterface(std::unique_ptr<JassInterface> view);
+    // A new table view of the game type (createViewerInterface).
+    void newView(int gameType);
     // Shows a copy of the record at the position; the viewer never points at a record it does not own.
     void showGame(const Game* game, const GamePosition& position);
     void setPlayMode(bool serious);

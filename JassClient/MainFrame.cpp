@@ -7,9 +7,13 @@
 #include <ctime>
 
 #include "GLView.h"
+#include "GameViewer.h"
 #include "JassGLCanvas.h"
 #include "JassResources.h"
+#include "PreferencesDialog.h"
+#include "RatingWindow.h"
 #include "SoundPlayer.h"
+#include "TextProvider.h"
 
 namespace {
 
@@ -40,6 +44,11 @@ MainFrame::MainFrame()
     SetIcons(appIcons());
     SetClientSize(1024, 768);
     mCanvas = new JassGLCanvas(this, GetClientSize());
+    // Hidden until asked for; the viewer starts its canvas at its first show.
+    mViewer = new GameViewer(this, "Game Viewer", nullptr);
+    mPreferences = new PreferencesDialog(this);
+    mRatingWindow = new RatingWindow(this, "Game Rating");
+    runPreferences = [](PreferencesDialog& dialog) { return dialog.ShowModal(); };
     wxAcceleratorEntry quit(wxACCEL_CTRL, 'Q', wxID_EXIT);
     SetAcceleratorTable(wxAcceleratorTable(1, &quit));
     Bind(wxEVT_TIMER, &MainFrame::onTimer, this, tickTimerId);
@@ -51,6 +60,13 @@ MainFrame::MainFrame()
 
 MainFrame::~MainFrame() {
     mTimer.Stop();
+    // The viewer and the rating window store their geometry before the settings are written.
+    delete mViewer;
+    mViewer = nullptr;
+    delete mRatingWindow;
+    mRatingWindow = nullptr;
+    delete mPreferences;
+    mPreferences = nullptr;
     if (mCanvas != nullptr) mCanvas->setInterface(nullptr);
     mGame.reset();
     RenderResources::setInstance(nullptr);
@@ -70,6 +86,8 @@ bool MainFrame::initTable() {
     mRenderer.init(4, 9, 0, 0, false);
     mRenderer.setMyPlayer(0);
     mCanvas->setInterface(&mIdleInput);
+    setLanguage(JassResources::getInstance().mLanguage);
+    updatePlayerPictures();
     buildIdleScene();
     return true;
 }
@@ -91,8 +109,9 @@ void MainFrame::buildIdleScene() {
         mRenderer.setObjectPosition({jrPlayerPicture, seat}, {jrPosPlayerPicture, seat});
         mRenderer.setState({jrPlayerPicture, seat}, jrHidden, 0);
     }
-    mRenderer.setRenderMode(0, true);
+    mRenderer.setRenderMode(0, JassResources::getInstance().mShadows);
     startTick();
+    if (mViewer) mViewer->resetScene();
 }
 
 void MainFrame::buildGameScene(int gameType) {
@@ -105,10 +124,17 @@ void MainFrame::buildGameScene(int gameType) {
             mRenderer.moveObject({jrGameChoice, i}, jrHidden, 0.1f * i, 1.5f, {jrPosCentrePoint});
     }
     mRenderer.placeObject({jrLogo, 0}, jrHidden, 0, 2.0f, {jrPosLogo, 0, 1}, {jrPosLogo, 0, 0});
+    const JassResources& res = JassResources::getInstance();
+    mRenderer.setRenderMode(res.mRenderMode, res.mShadows);
+    if (mViewer) mViewer->setupGameKind(gameType);
 }
 
 void MainFrame::newGame(int gameType) {
     if (gameType < 0 || gameType >= numGameTypes) return;
+    if (mViewer) {
+        mViewer->newView(gameType);
+        mViewer->resetView();
+    }
     buildGameScene(gameType);
     // The table views install the seat factory; without one the table stays empty.
     if (!mGame.hasSeatFactory()) return;
@@ -133,8 +159,11 @@ void MainFrame::onTimer(wxTimerEvent&) {
 void MainFrame::gameStep() {
     mGame.processMessages();
     if (!mCanvas->setCurrent()) return;
-    if (mRenderer.isAnimating() || !mFirstFrameDone || !mCanvas->idleTick()) {
+    const bool viewerShown = mViewer != nullptr && mViewer->IsShown();
+    const bool viewerBusy = viewerShown && !mViewer->idleTick();
+    if (mRenderer.isAnimating() || !mFirstFrameDone || !mCanvas->idleTick() || viewerBusy) {
         mCanvas->doRender();
+        if (viewerShown) mViewer->animate();
         if (!mFirstFrameDone) {
             mFirstFrameDone = true;
             if (onFirstFrame) onFirstFrame();
@@ -171,4 +200,77 @@ void MainFrame::IdleInput::onMouseUp(int x, int y) {
         released.number != pressed.number)
         return;
     mFrame.CallAfter([frame = &mFrame, type = pressed.number] { frame->newGame(type); });
+}
+
+void MainFrame::showPreferences() {
+    JassResources& res = JassResources::getInstance();
+    mPreferences->loadControls();
+    if (!runPreferences || runPreferences(*mPreferences) != wxID_OK) return;
+    if (!mPreferences->storeControls()) return;
+    mCanvas->setCurrent();
+    mRenderer.setHandCurved(res.mHandCurved);
+    // The idle table stays 2-D; a game takes the new mode at once.
+    if (inGame()) mRenderer.setRenderMode(res.mRenderMode, res.mShadows);
+    if (mViewer) mViewer->setCardSet(res.mCardType);
+    mCanvas->setCurrent();
+    mRenderer.setCardSet(res.mCardType);
+    const float step = static_cast<float>(res.mAnimationSpeed) * 0.01f;
+    mRenderer.setAnimationStep(step);
+    if (mViewer) mViewer->setAnimationSpeed(step);
+    setLanguage(res.mLanguage);
+    updatePlayerPictures();
+    // The computer seats follow the conventions at once; rules wait for the next game.
+    mGame.mConventions = res.mConventions;
+    mCanvas->setCurrent();
+}
+
+void MainFrame::setLanguage(int language) {
+    if (mPreferences) mPreferences->updateTexts(language);
+    mCanvas->setCurrent();
+    mRenderer.setLanguage(language);
+    if (mRatingWindow) {
+        mRatingWindow->updateTexts(language);
+        mRatingWindow->updateRatings();
+    }
+    if (mViewer) mViewer->SetTitle(TextProvider::getInstance().getText("GAME_VIEWER"));
+}
+
+void MainFrame::updatePlayerPictures() {
+    JassResources& res = JassResources::getInstance();
+    wxImage pictures[4];
+    for (int seat = 0; seat < 4; ++seat) {
+        const OnlinePlayer& online = res.getOnlinePlayer(seat);
+        if (!online.name.empty() && online.portrait.IsOk())
+            pictures[seat] = online.portrait;
+        else if (seat == 0 && res.getOwnPicture().IsOk())
+            pictures[seat] = res.getOwnPicture();
+        else
+            pictures[seat] = res.getProfileOfPerson(seat).image;
+    }
+    mCanvas->setCurrent();
+    mRenderer.setPlayerPictures(&pictures[0], &pictures[1], &pictures[2], &pictures[3]);
+    if (mViewer) {
+        // The viewer's seat 0 is a computer player.
+        pictures[0] = res.mComputerPortrait;
+        mViewer->setPortraits(pictures);
+    }
+}
+
+void MainFrame::toggleViewer() {
+    if (!mViewer) return;
+    const wxSize size = GetSize();
+    mViewer->SetSize(static_cast<int>(size.x * 0.01), static_cast<int>(size.y * 0.03),
+                     static_cast<int>(size.y * 0.6), static_cast<int>(size.y * 0.5));
+    if (mViewer->IsShown()) {
+        mViewer->Hide();
+    } else {
+        mViewer->Show();
+    }
+}
+
+bool MainFrame::isViewerShown() { return mViewer != nullptr && mViewer->IsShown(); }
+
+void MainFrame::toggleRatingWindow() {
+    if (!mRatingWindow) return;
+    mRatingWindow->Show(!mRatingWindow->IsShown());
 }

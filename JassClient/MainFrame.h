@@ -9,7 +9,10 @@
 #include "JassGLRenderer.h"
 #include "JassRenderResources.h"
 
+class GameViewer;
 class JassGLCanvas;
+class PreferencesDialog;
+class RatingWindow;
 
 // The main window: the table canvas, the game controller and the 10 ms tick.
 class MainFrame : public wxFrame {
@@ -32,6 +35,19 @@ public:
     JassGLRenderer& renderer() { return mRenderer; }
     JassGLCanvas* canvas() { return mCanvas; }
     bool inGame() const { return mGame.mGameType != gtNone; }
+
+    // The side windows and their commands.
+    void showPreferences();
+    void setLanguage(int language);
+    void updatePlayerPictures();
+    void toggleViewer();
+    bool isViewerShown();
+    void toggleRatingWindow();
+    GameViewer* viewer() { return mViewer; }
+    RatingWindow* ratingWindow() { return mRatingWindow; }
+    PreferencesDialog* preferences() { return mPreferences; }
+    // Shows the preferences modally and returns the result (tests put a stand-in).
+    std::function<int(PreferencesDialog&)> runPreferences;
 
     // The start-up switch: called once after the first drawn frame.
     std::function<void()> onFirstFrame;
@@ -62,6 +78,9 @@ private:
     JassRenderResources mFiles;
     JassGLRenderer mRenderer;
     JassGLCanvas* mCanvas = nullptr;
+    GameViewer* mViewer = nullptr;
+    PreferencesDialog* mPreferences = nullptr;
+    RatingWindow* mRatingWindow = nullptr;
     CommonGame mGame;
     IdleInput mIdleInput{*this};
     wxTimer mTimer;

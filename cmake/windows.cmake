@@ -35,3 +35,11 @@ jass_window_test(test_game_viewer jass_windows jass_controller)
 if(TARGET test_game_viewer)
     target_sources(test_game_viewer PRIVATE tests/support/ComparisonGame.cpp)
 endif()
+
+# The main window's share: its side windows and their commands.
+target_link_libraries(jass PRIVATE jass_windows)
+# The main window's share, with the main window compiled in.
+jass_window_test(test_mainwindows jass_windows jass_controller jass_render_gl jass_resources jass_sound)
+if(TARGET test_mainwindows)
+    target_sources(test_mainwindows PRIVATE JassClient/MainFrame.cpp)
+endif()
