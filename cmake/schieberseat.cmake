@@ -13,6 +13,7 @@ list(APPEND JASS_LAYERS jass_sheets)
 # The human Schieber and Coiffeur seat and the statistics page's toggle, in the view's library.
 target_sources(jass_view PRIVATE
     SchieberBase/SchieberInterface.cpp
+    SchieberBase/SchieberInterface.h
     JassCommon/JassInterfaceStatistics.cpp)
 target_link_libraries(jass_view PUBLIC jass_sheets)
 

@@ -32,14 +32,8 @@ jass_add_test(test_rating_page jass_windows)
 jass_window_test(test_preferences jass_windows)
 jass_window_test(test_rating_window jass_windows)
 jass_window_test(test_game_viewer jass_windows jass_controller)
-if(TARGET test_game_viewer)
-    target_sources(test_game_viewer PRIVATE tests/support/ComparisonGame.cpp)
-endif()
 
 # The main window's share: its side windows and their commands.
-target_link_libraries(jass PRIVATE jass_windows)
-# The main window's share, with the main window compiled in.
-jass_window_test(test_mainwindows jass_windows jass_controller jass_render_gl jass_resources jass_sound)
-if(TARGET test_mainwindows)
-    target_sources(test_mainwindows PRIVATE JassClient/MainFrame.cpp)
-endif()
+target_link_libraries(jass_app PUBLIC jass_windows)
+# The main window's share, on the main window itself.
+jass_window_test(test_mainwindows jass_app)

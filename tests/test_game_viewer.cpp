@@ -1,6 +1,6 @@
 // The game viewer beside a main canvas: two GL contexts drawn and read back, the viewer
 // following the viewed position, its keys, hiding and showing, its geometry. Needs a display.
-#include "ComparisonGame.h"
+#include "CommonGame.h"
 #include "Game.h"
 #include "GameViewer.h"
 #include "GLView.h"
@@ -20,6 +20,11 @@
 namespace {
 
 JassResources& res() { return JassResources::getInstance(); }
+
+std::unique_ptr<Game> comparisonGame(int gameType, int seed) {
+    CommonGame controller;
+    return controller.simulateGame(gameType, seed);
+}
 
 struct Frame {
     int width = 0, height = 0;

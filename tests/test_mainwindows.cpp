@@ -2,6 +2,7 @@
 // the viewer's place, the rating window, the texts. Needs a display.
 #include "GameViewer.h"
 #include "GuiResources.h"
+#include "JassInterface.h"
 #include "MainFrame.h"
 #include "PreferencesDialog.h"
 #include "RatingWindow.h"
@@ -58,7 +59,7 @@ TEST_F(MainWindows, PreferencesAtTheIdleTableKeepIt2DUntilTheNextGame) {
     // The conventions reach the controller at once.
     EXPECT_EQ(frame->game().mConventions.shiftBias, 1.0);
     EXPECT_TRUE(frame->game().mConventions.mayStartWithWeakColor);
-    frame->newGame(0);
+    frame->startGame(0);
     EXPECT_TRUE(frame->renderer().is3d()) << "the next game takes the new view mode";
 }
 
@@ -97,6 +98,29 @@ TEST_F(MainWindows, RatingWindowTogglesAndTextsFollowTheLanguage) {
     EXPECT_EQ(frame->viewer()->GetTitle(), texts.getText("GAME_VIEWER"));
     EXPECT_EQ(frame->ratingWindow()->GetTitle(), texts.getText("RATING"));
     EXPECT_EQ(frame->preferences()->GetTitle(), texts.getText("PREFERENCES"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainWindows, ViewerShowsItsCopyOfTheComparisonGameBesideAGame) {
+    frame->startGame(0);
+    ASSERT_NE(frame->comparisonGame(), nullptr);
+    frame->toggleViewer();
+    GuiResources::settle(10);
+    ASSERT_TRUE(frame->viewer()->isReady());
+    ASSERT_NE(frame->viewer()->shownGame(), nullptr);
+    EXPECT_NE(frame->viewer()->shownGame(), frame->comparisonGame()) << "a copy of its own";
+    EXPECT_EQ(frame->viewer()->view()->mMainFrame, nullptr);
+    for (int i = 0; i < 200; ++i) frame->gameStep();
+    EXPECT_EQ(frame->viewer()->view()->mShownGame, frame->viewer()->shownGame());
+    // A new game replaces the comparison game; the viewer never points at the old record.
+    frame->startGame(0);
+    for (int i = 0; i < 50; ++i) frame->gameStep();
+    EXPECT_EQ(frame->viewer()->view()->mShownGame, frame->viewer()->shownGame());
+    frame->leaveGame();
+    frame->viewer()->animate();
 }
 
 }  // namespace
