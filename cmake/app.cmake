@@ -56,3 +56,12 @@ target_link_libraries(bench_controller PRIVATE jass_controller)
 
 # The table view's input on the recording doubles.
 jass_add_test(test_viewinput jass_view_test_support)
+
+# The real main window in the test's process, under Xvfb.
+jass_render_display_test(test_mainframe jass_app)
+if(TARGET test_mainframe)
+    add_dependencies(test_mainframe jass_art)
+endif()
+
+# The program's table seats under the controller, on the recording doubles.
+jass_add_test(test_tableseats jass_app jass_view_test_support)
