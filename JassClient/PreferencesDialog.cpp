@@ -198,6 +198,13 @@ wxRadioBox* PreferencesDialog::radio(wxWindow* parent, const char* key, std::vec
     return control;
 }
 
+wxChoice* PreferencesDialog::labelledList(wxStaticBoxSizer* sizer, const char* key, const wxArrayString& entries) {
+    wxWindow* parent = sizer->GetStaticBox();
+    auto* list = new wxChoice(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, entries);
+    sizer->Add(row(label(parent, key), list), 0, wxEXPAND | wxALL, 3);
+    return list;
+}
+
 wxStaticBox* PreferencesDialog::box(wxWindow* parent, const char* key) {
     auto* control = new wxStaticBox(parent, wxID_ANY, key ? key : "");
     if (key) mLabels.emplace_back(control, key);
@@ -309,11 +316,8 @@ wxPanel* PreferencesDialog::buildSchieber() {
     mAutoSuit = check(page, "AUTO_SUIT");
     left->Add(mAutoSuit, 0, wxALL, 3);
     auto* bonus = new wxStaticBoxSizer(box(page, "BONUS"), wxVERTICAL);
-    wxWindow* bonusBox = bonus->GetStaticBox();
-    mMatchBonus = new wxChoice(bonusBox, wxID_ANY, wxDefaultPosition, wxDefaultSize, numbers(prefs::matchBonus));
-    bonus->Add(row(label(bonusBox, "POINTS_FOR_MATCH"), mMatchBonus), 0, wxEXPAND | wxALL, 3);
-    mLastBonus = new wxChoice(bonusBox, wxID_ANY, wxDefaultPosition, wxDefaultSize, numbers(prefs::lastBonus));
-    bonus->Add(row(label(bonusBox, "POINTS_FOR_LAST"), mLastBonus), 0, wxEXPAND | wxALL, 3);
+    mMatchBonus = labelledList(bonus, "POINTS_FOR_MATCH", numbers(prefs::matchBonus));
+    mLastBonus = labelledList(bonus, "POINTS_FOR_LAST", numbers(prefs::lastBonus));
     left->Add(bonus, 0, wxEXPAND | wxALL, 3);
     left->AddSpacer(20);
     for (auto [id, key] : {std::pair{int(idStandardMode), "STANDARD_MODE"}, std::pair{int(idTournamentMode), "TOURNAMENT_MODE"}}) {
@@ -377,18 +381,15 @@ wxPanel* PreferencesDialog::buildDifferenzler() {
     auto* column = new wxBoxSizer(wxVERTICAL);
     auto* mode = new wxStaticBoxSizer(wxVERTICAL, page, "Modus");
     wxWindow* modeBox = mode->GetStaticBox();
-    mDiffRounds = new wxChoice(modeBox, wxID_ANY, wxDefaultPosition, wxDefaultSize, numbers(prefs::diffRounds));
-    mode->Add(row(label(modeBox, "NUMBER_OF_ROUNDS"), mDiffRounds), 0, wxEXPAND | wxALL, 3);
+    mDiffRounds = labelledList(mode, "NUMBER_OF_ROUNDS", numbers(prefs::diffRounds));
     mDiffOpen = check(modeBox, "OPEN_CALL");
     mode->Add(mDiffOpen, 0, wxALL, 3);
     column->Add(mode, 0, wxEXPAND | wxALL, 5);
     column->AddSpacer(5);
     auto* bonus = new wxStaticBoxSizer(wxVERTICAL, page, "Bonus");
     wxWindow* bonusBox = bonus->GetStaticBox();
-    mExactBonus = new wxChoice(bonusBox, wxID_ANY, wxDefaultPosition, wxDefaultSize, numbers(prefs::diffBonus));
-    bonus->Add(row(label(bonusBox, "BONUS_FOR_EXACT_MATCH"), mExactBonus), 0, wxEXPAND | wxALL, 3);
-    mNoTrickBonus = new wxChoice(bonusBox, wxID_ANY, wxDefaultPosition, wxDefaultSize, numbers(prefs::diffBonus));
-    bonus->Add(row(label(bonusBox, "BONUS_NO_TRICK"), mNoTrickBonus), 0, wxEXPAND | wxALL, 3);
+    mExactBonus = labelledList(bonus, "BONUS_FOR_EXACT_MATCH", numbers(prefs::diffBonus));
+    mNoTrickBonus = labelledList(bonus, "BONUS_NO_TRICK", numbers(prefs::diffBonus));
     mCallBonus = check(bonusBox, "CALL_BONUS");
     bonus->Add(mCallBonus, 0, wxALL, 3);
     column->Add(bonus, 0, wxEXPAND | wxALL, 5);
@@ -401,9 +402,7 @@ wxPanel* PreferencesDialog::buildCoiffeur() {
     auto* page = new wxPanel(GetBookCtrl());
     auto* column = new wxBoxSizer(wxVERTICAL);
     auto* mode = new wxStaticBoxSizer(wxVERTICAL, page, "Modus");
-    wxWindow* modeBox = mode->GetStaticBox();
-    mCoiffeurRounds = new wxChoice(modeBox, wxID_ANY, wxDefaultPosition, wxDefaultSize, numbers(prefs::coiffeurRounds));
-    mode->Add(row(label(modeBox, "NUMBER_OF_ROUNDS"), mCoiffeurRounds), 0, wxEXPAND | wxALL, 3);
+    mCoiffeurRounds = labelledList(mode, "NUMBER_OF_ROUNDS", numbers(prefs::coiffeurRounds));
     column->Add(mode, 0, wxEXPAND | wxALL, 5);
     column->AddSpacer(15);
     const std::pair<const char*, const char*> infos[4] = {
@@ -426,9 +425,7 @@ wxPanel* PreferencesDialog::buildMolotow() {
     auto* page = new wxPanel(GetBookCtrl());
     auto* column = new wxBoxSizer(wxVERTICAL);
     auto* mode = new wxStaticBoxSizer(box(page, "MODE"), wxVERTICAL);
-    wxWindow* modeBox = mode->GetStaticBox();
-    mMolotowRounds = new wxChoice(modeBox, wxID_ANY, wxDefaultPosition, wxDefaultSize, numbers(prefs::diffRounds));
-    mode->Add(row(label(modeBox, "NUMBER_OF_ROUNDS"), mMolotowRounds), 0, wxEXPAND | wxALL, 3);
+    mMolotowRounds = labelledList(mode, "NUMBER_OF_ROUNDS", numbers(prefs::diffRounds));
     column->Add(mode, 0, wxEXPAND | wxALL, 5);
     auto* suit = new wxStaticBoxSizer(box(page, "SUIT"), wxVERTICAL);
     mMolotowAutoSuit = check(suit->GetStaticBox(), "AUTO_SUIT");

@@ -15,6 +15,8 @@ class wxRadioBox;
 class wxRadioButton;
 class wxSlider;
 class wxStaticBox;
+class wxStaticBoxSizer;
+class wxArrayString;
 class wxStaticText;
 class wxTextCtrl;
 class wxButton;
@@ -164,6 +166,8 @@ private:
     wxChoice* keyedList(wxWindow* parent, std::vector<const char*> keys);
     wxRadioBox* radio(wxWindow* parent, const char* key, std::vector<const char*> keys);
     wxStaticBox* box(wxWindow* parent, const char* key);
+    // A row [label | value list] in a box.
+    wxChoice* labelledList(wxStaticBoxSizer* sizer, const char* key, const wxArrayString& entries);
 
     PreferencesHooks mHooks;
     std::vector<std::pair<wxWindow*, const char*>> mLabels;
