@@ -8,6 +8,7 @@
 #include <wx/display.h>
 #include <wx/mstream.h>
 #include <wx/notebook.h>
+#include <wx/toplevel.h>
 
 #include <algorithm>
 
@@ -76,10 +77,11 @@ wxBEGIN_EVENT_TABLE(RatingWindow, wxFrame)
     EVT_CLOSE(RatingWindow::onClose)
 wxEND_EVENT_TABLE()
 
-RatingWindow::RatingWindow(wxWindow*, const wxString& title)
+RatingWindow::RatingWindow(wxWindow* mainWindow, const wxString& title)
     : wxFrame(nullptr, wxID_ANY, title, wxDefaultPosition, wxDefaultSize,
               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX),
       mBackground(loadBackground()) {
+    if (auto* frame = dynamic_cast<wxTopLevelWindow*>(mainWindow)) SetIcons(frame->GetIcons());
     const int bw = mBackground.GetWidth();
     const int bh = mBackground.GetHeight();
     SetClientSize(bw, bh + 20);

@@ -124,3 +124,25 @@ TEST_F(MainWindows, ViewerShowsItsCopyOfTheComparisonGameBesideAGame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainWindows, PreferencesInAGameApplyTheViewAndConventionsAtOnce) {
+    frame->startGame(0);
+    ASSERT_TRUE(frame->inGame());
+    const jsRules rulesBefore = frame->game().mSchieberRules;
+    frame->runPreferences = [](PreferencesDialog& d) {
+        d.mView->SetSelection(1);
+        d.mShiftBias->SetSelection(0);
+        d.mWinPoints->SetSelection(0);
+        return wxID_OK;
+    };
+    frame->showPreferences();
+    EXPECT_TRUE(frame->renderer().is3d());
+    // The computer seats read the controller's conventions.
+    EXPECT_EQ(frame->game().mConventions.shiftBias, -1.0);
+    EXPECT_EQ(frame->game().mSchieberRules.winPoints, rulesBefore.winPoints) << "rules wait for the next game";
+    EXPECT_EQ(res().mRules.winPoints, 500);
+}
+
+}  // namespace
