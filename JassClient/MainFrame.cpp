@@ -1,5 +1,6 @@
 #include "MainFrame.h"
 
+#include <wx/display.h>
 #include <wx/iconbndl.h>
 #include <wx/image.h>
 #include <wx/mstream.h>
@@ -85,7 +86,11 @@ MainFrame::MainFrame()
     ensureImageHandlers();
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     SetIcons(appIcons());
-    SetClientSize(1024, 768);
+    const JassResources& res = JassResources::getInstance();
+    wxPoint position(res.mWindowLeft, res.mWindowTop);
+    // A stored place on a display that is gone.
+    if (wxDisplay::GetFromPoint(position) == wxNOT_FOUND) position = wxPoint(10, 10);
+    SetSize(position.x, position.y, res.mWindowWidth, res.mWindowHeight);
     mCanvas = new JassGLCanvas(this, GetClientSize());
     // Hidden until asked for; the viewer starts its canvas at its first show.
     mViewer = new GameViewer(this, "Game Viewer", nullptr);
@@ -119,6 +124,13 @@ MainFrame::~MainFrame() {
     mRatingWindow = nullptr;
     delete mPreferences;
     mPreferences = nullptr;
+    JassResources& res = JassResources::getInstance();
+    const wxRect place = GetRect();
+    res.mWindowLeft = place.x;
+    res.mWindowTop = place.y;
+    res.mWindowWidth = place.width;
+    res.mWindowHeight = place.height;
+    res.save();
     if (mCanvas != nullptr) mCanvas->setInterface(nullptr);
     mView = nullptr;
     mGame.reset();

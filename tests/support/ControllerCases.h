@@ -4,6 +4,7 @@
 // the user's seat ends with the referee's totals.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "CommonGame.h"
@@ -19,6 +20,8 @@ struct ControllerCase {
     int gameType;
     void (*rules)(CommonGame&);
 };
+
+inline void PrintTo(const ControllerCase& c, std::ostream* os) { *os << c.name; }
 
 inline void shortSchieber(CommonGame& g) { g.mSchieberRules.winPoints = 1000; }
 inline void coiffeur8(CommonGame& g) { g.mCoiffeurRules.initCoiffeur8(); }
