@@ -7,6 +7,7 @@
 #include "PreferencesDialog.h"
 #include "RatingWindow.h"
 #include "TextProvider.h"
+#include "WindowShot.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -113,8 +114,15 @@ TEST_F(MainWindows, ViewerShowsItsCopyOfTheComparisonGameBesideAGame) {
     ASSERT_NE(frame->viewer()->shownGame(), nullptr);
     EXPECT_NE(frame->viewer()->shownGame(), frame->comparisonGame()) << "a copy of its own";
     EXPECT_EQ(frame->viewer()->view()->mMainFrame, nullptr);
-    for (int i = 0; i < 200; ++i) frame->gameStep();
+    for (int i = 0; i < 300; ++i) {
+        frame->gameStep();
+        if (i % 10 == 0) GuiResources::settle(1);
+    }
     EXPECT_EQ(frame->viewer()->view()->mShownGame, frame->viewer()->shownGame());
+    frame->viewer()->setViewMode(1, true);
+    for (int i = 0; i < 100; ++i) frame->viewer()->animate();
+    GuiResources::settle(20);
+    EXPECT_TRUE(saveWindowShot(frame, std::string(JASS_SHOT_DIR) + "/main_with_viewer.png"));
     // A new game replaces the comparison game; the viewer never points at the old record.
     frame->startGame(0);
     for (int i = 0; i < 50; ++i) frame->gameStep();
