@@ -4,20 +4,25 @@
 #include <wx/iconbndl.h>
 #include <wx/image.h>
 #include <wx/mstream.h>
+#include <wx/notebook.h>
 #include <wx/time.h>
 
 #include <cstdio>
 #include <cstdlib>
 
 #include "GLView.h"
+#include "GameViewer.h"
 #include "JassGLCanvas.h"
 #include "JassInterface.h"
 #include "JassResources.h"
+#include "PreferencesDialog.h"
+#include "RatingWindow.h"
 #include "Round.h"
 #include "SchieberMessage.h"
 #include "SoundPlayer.h"
 #include "SoundPlayerSound.h"
 #include "TableSeats.h"
+#include "TextProvider.h"
 #include "jsGame.h"
 
 namespace {
@@ -87,6 +92,11 @@ MainFrame::MainFrame()
     if (wxDisplay::GetFromPoint(position) == wxNOT_FOUND) position = wxPoint(10, 10);
     SetSize(position.x, position.y, res.mWindowWidth, res.mWindowHeight);
     mCanvas = new JassGLCanvas(this, GetClientSize());
+    // Hidden until asked for; the viewer starts its canvas at its first show.
+    mViewer = new GameViewer(this, "Game Viewer", nullptr);
+    mPreferences = new PreferencesDialog(this);
+    mRatingWindow = new RatingWindow(this, "Game Rating");
+    runPreferences = [](PreferencesDialog& dialog) { return dialog.ShowModal(); };
     mTableSound = std::make_unique<SoundPlayerSound>(SoundPlayer::getInstance());
     TableSound::setInstance(mTableSound.get());
     mGame.setSeatFactory([this](int gameType, int* strikes) {
@@ -107,6 +117,13 @@ MainFrame::MainFrame()
 
 MainFrame::~MainFrame() {
     mTimer.Stop();
+    // The viewer and the rating window store their geometry before the settings are written.
+    delete mViewer;
+    mViewer = nullptr;
+    delete mRatingWindow;
+    mRatingWindow = nullptr;
+    delete mPreferences;
+    mPreferences = nullptr;
     JassResources& res = JassResources::getInstance();
     const wxRect place = GetRect();
     res.mWindowLeft = place.x;
@@ -164,6 +181,7 @@ void MainFrame::buildIdleScene() {
     }
     mRenderer.setRenderMode(0, JassResources::getInstance().mShadows);
     startTick();
+    if (mViewer) mViewer->resetScene();
 }
 
 void MainFrame::buildGameScene(int gameType) {
@@ -180,6 +198,7 @@ void MainFrame::buildGameScene(int gameType) {
     mRenderer.setRenderMode(res.mRenderMode, res.mShadows);
     for (int seat = 1; seat < 4; seat++)
         mRenderer.moveObject({jrPlayerPicture, seat}, jrShown, 0, 1.0f, {jrPosPlayerPicture, seat});
+    if (mViewer) mViewer->setupGameKind(gameType);
 }
 
 void MainFrame::setUpView(JassInterface& view) {
@@ -198,12 +217,21 @@ void MainFrame::startGame(int gameType) {
     mCanvas->setInterface(&mIdleInput);
     mView = nullptr;
     mGame.startInteractiveGame(gameType, seed, seed);
+    if (mViewer) {
+        // The viewer shows its own copy of the comparison game, never the record replaced here.
+        mViewer->newView(gameType);
+        if (mView != nullptr) mViewer->setPlayMode(mView->mSeriousPlay);
+        mViewer->setDarkenIllegalCards(JassResources::getInstance().mDarkenIllegalCards);
+        mViewer->resetView();
+    }
     buildGameScene(gameType);
     mCanvas->setInterface(mView->canvasClient());
     mLiveEnd.reset();
     mViewedPosition.reset();
     mRatedRounds = 0;
     mComparisonGame = mGame.simulateGame(gameType, seed);
+    if (isViewerShown() && mComparisonGame) mViewer->showGame(mComparisonGame.get(), mViewedPosition);
+    if (mRatingWindow) mRatingWindow->mNotebook->SetSelection(gameType);
     TableSound::getInstance().announceNewGame(gameType);
     mRenderer.setGameType(gameType);
     mCanvas->resetIdle();
@@ -320,6 +348,7 @@ void MainFrame::updateRating(const Round& userRound, const Round& comparisonRoun
     if (!inGame() || !mRatingValid) return;
     JassResources::getInstance().addRating(mGame.mGameType, mGame.pointsDifference(userRound, 0),
                                            mGame.pointsDifference(comparisonRound, 0));
+    if (mRatingWindow) mRatingWindow->updateRatings();
 }
 
 // Each round whose end the view has shown is booked once, by its index.
@@ -350,13 +379,24 @@ void MainFrame::updatePlayerPictures() {
     }
     mCanvas->setCurrent();
     mRenderer.setPlayerPictures(&mPictures[0], &mPictures[1], &mPictures[2], &mPictures[3]);
+    if (mViewer) {
+        // The viewer's seat 0 is a computer player.
+        wxImage pictures[4] = {res.mComputerPortrait, mPictures[1], mPictures[2], mPictures[3]};
+        mViewer->setPortraits(pictures);
+    }
 }
 
 void MainFrame::setLanguage(int language) {
     JassResources& res = JassResources::getInstance();
     if (language != res.mLanguage && res.loadTexts(language)) res.mLanguage = language;
+    if (mPreferences) mPreferences->updateTexts(res.mLanguage);
     mCanvas->setCurrent();
     mRenderer.setLanguage(res.mLanguage);
+    if (mRatingWindow) {
+        mRatingWindow->updateTexts(res.mLanguage);
+        mRatingWindow->updateRatings();
+    }
+    if (mViewer) mViewer->SetTitle(TextProvider::getInstance().getText("GAME_VIEWER"));
 }
 
 void MainFrame::startTick() {
@@ -370,13 +410,15 @@ void MainFrame::tick() {
     if (mGame.exchangeNetMessages(tableDeleted)) mCanvas->resetIdle();
     // Nothing that is due later may wait for the mouse.
     if (mRenderer.isAnimating() || (mView != nullptr && mView->needsFrames())) mCanvas->resetIdle();
-    if (!mPaused && (!mFirstFrameDone || !mCanvas->idleTick())) gameStep();
+    const bool viewerBusy = isViewerShown() && !mViewer->idleTick();
+    if (!mPaused && (!mFirstFrameDone || !mCanvas->idleTick() || viewerBusy)) gameStep();
     startTick();
 }
 
 void MainFrame::gameStep() {
     if (!mCanvas->setCurrent()) return;
     mCanvas->render();
+    if (isViewerShown()) mViewer->animate();
     if (!mFirstFrameDone) {
         mFirstFrameDone = true;
         if (onFirstFrame) onFirstFrame();
@@ -391,6 +433,7 @@ void MainFrame::gameStep() {
     if (!(end == mLiveEnd)) {
         mViewedPosition = end;
         mLiveEnd = end;
+        if (isViewerShown() && mComparisonGame) mViewer->showGame(mComparisonGame.get(), mViewedPosition);
     }
 }
 
@@ -451,4 +494,46 @@ void MainFrame::IdleInput::onMouseUp(int x, int y) {
     if (released.type != pressed.type || released.number != pressed.number) return;
     if (pressed.type == jrGameChoice) mFrame.newGame(pressed.number);
     if (pressed.type == jrSymbol) mFrame.idleMenuCommand(pressed.number);
+}
+
+void MainFrame::showPreferences() {
+    JassResources& res = JassResources::getInstance();
+    mPreferences->loadControls();
+    if (!runPreferences || runPreferences(*mPreferences) != wxID_OK) return;
+    if (!mPreferences->storeControls()) return;
+    mCanvas->setCurrent();
+    mRenderer.setHandCurved(res.mHandCurved);
+    // The idle table stays 2-D; a game takes the new mode at once.
+    if (inGame()) mRenderer.setRenderMode(res.mRenderMode, res.mShadows);
+    if (mViewer) mViewer->setCardSet(res.mCardType);
+    mCanvas->setCurrent();
+    mRenderer.setCardSet(res.mCardType);
+    const float step = static_cast<float>(res.mAnimationSpeed) * 0.01f;
+    mRenderer.setAnimationStep(step);
+    if (mViewer) mViewer->setAnimationSpeed(step);
+    setLanguage(res.mLanguage);
+    updatePlayerPictures();
+    // The computer seats follow the conventions at once; rules wait for the next game.
+    mGame.mConventions = res.mConventions;
+    mCanvas->setCurrent();
+}
+
+void MainFrame::toggleViewer() {
+    if (!mViewer) return;
+    const wxSize size = GetSize();
+    mViewer->SetSize(static_cast<int>(size.x * 0.01), static_cast<int>(size.y * 0.03),
+                     static_cast<int>(size.y * 0.6), static_cast<int>(size.y * 0.5));
+    if (mViewer->IsShown()) {
+        mViewer->Hide();
+    } else {
+        mViewer->Show();
+        if (mComparisonGame) mViewer->showGame(mComparisonGame.get(), mViewedPosition);
+    }
+}
+
+bool MainFrame::isViewerShown() { return mViewer != nullptr && mViewer->IsShown(); }
+
+void MainFrame::toggleRatingWindow() {
+    if (!mRatingWindow) return;
+    mRatingWindow->Show(!mRatingWindow->IsShown());
 }

@@ -13,8 +13,11 @@
 #include "JassRenderResources.h"
 #include "TableViewHost.h"
 
+class GameViewer;
 class JassGLCanvas;
 class JassInterface;
+class PreferencesDialog;
+class RatingWindow;
 class TableSound;
 
 // The main window: the table canvas, the game controller, the user's table
@@ -48,7 +51,7 @@ public:
 
     // TableViewHost.
     void nextGame(int winner) override;
-    bool isViewerShown() override { return false; }
+    bool isViewerShown() override;
     void newGame(int gameType) override;
     void backToOwnGame() override;
     bool saveGame() override { return mGame.saveGame(); }
@@ -74,6 +77,16 @@ public:
     bool paused() const { return mPaused; }
     // Rounds booked into the rating in the current game.
     int ratedRounds() const { return mRatedRounds; }
+
+    // The side windows and their commands.
+    void showPreferences();
+    void toggleViewer();
+    void toggleRatingWindow();
+    GameViewer* viewer() { return mViewer; }
+    RatingWindow* ratingWindow() { return mRatingWindow; }
+    PreferencesDialog* preferences() { return mPreferences; }
+    // Shows the preferences modally and returns the result (tests put a stand-in).
+    std::function<int(PreferencesDialog&)> runPreferences;
 
     // The start-up switch: called once after the first drawn frame.
     std::function<void()> onFirstFrame;
@@ -108,6 +121,9 @@ private:
     std::unique_ptr<TableSound> mTableSound;
     JassGLRenderer mRenderer;
     JassGLCanvas* mCanvas = nullptr;
+    GameViewer* mViewer = nullptr;
+    PreferencesDialog* mPreferences = nullptr;
+    RatingWindow* mRatingWindow = nullptr;
     CommonGame mGame;
     JassInterface* mView = nullptr;
     IdleInput mIdleInput{*this};
