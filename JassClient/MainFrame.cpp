@@ -93,7 +93,7 @@ MainFrame::MainFrame()
     SetSize(position.x, position.y, res.mWindowWidth, res.mWindowHeight);
     mCanvas = new JassGLCanvas(this, GetClientSize());
     // Hidden until asked for; the viewer starts its canvas at its first show.
-    mViewer = new GameViewer(this, "Game Viewer", nullptr);
+    mViewer = new GameViewer(this, "Game Viewer", [this](int step) { navigate(step); });
     mPreferences = new PreferencesDialog(this);
     mRatingWindow = new RatingWindow(this, "Game Rating");
     runPreferences = [](PreferencesDialog& dialog) { return dialog.ShowModal(); };

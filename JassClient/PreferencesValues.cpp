@@ -13,7 +13,7 @@ bool schieberRulesPlayable(const RuleSettings& settings) {
     rules.velmora = settings.velmora != 0;
     rules.lastTrickBonus = settings.lastBonus;
     rules.matchBonus = settings.matchBonus;
-    return rules.validate();
+    return rules.validateAndNormalise();
 }
 
 }  // namespace prefs
