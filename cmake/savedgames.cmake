@@ -12,3 +12,22 @@ target_compile_definitions(test_savedgame PRIVATE
     JASS_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
 # The save names of the resources use the unique-name rule.
 target_link_libraries(jass_resources PUBLIC jass_savedgame)
+
+# The saved-game browser and the comment dialog (wx).
+add_library(jass_savedgame_ui STATIC
+    JassClient/OpenDialog.h
+    JassClient/OpenDialog.cpp
+    JassClient/ChatDialog.h
+    JassClient/ChatDialog.cpp)
+target_include_directories(jass_savedgame_ui PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/JassClient)
+target_link_libraries(jass_savedgame_ui PUBLIC jass_savedgame jass_resources jass_wx_core)
+
+# Browser and comment dialog in-process under a display.
+if(JASS_BUILD_TESTS)
+    add_executable(test_browser tests/test_browser.cpp)
+    target_link_libraries(test_browser PRIVATE jass_savedgame_ui jass_test_support
+                          GTest::gtest GTest::gtest_main)
+    target_include_directories(test_browser PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests/support)
+    target_compile_definitions(test_browser PRIVATE JASS_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
+    gtest_discover_tests(test_browser DISCOVERY_TIMEOUT 60 PROPERTIES LABELS display)
+endif()

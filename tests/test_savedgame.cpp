@@ -405,6 +405,13 @@ TEST(AtomicWrite, FailureKeepsTheOldFile) {
     EXPECT_FALSE(copyFileAtomic(dir.str() + "/missing", path, error));
     EXPECT_EQ(fileText(path), "old");
 
+    // A folder in the way of the rename: the write fails, the folder stays.
+    std::filesystem::create_directories(dir.path() / "busy.jss" / "inner");
+    EXPECT_FALSE(saveGameFile(dir.str() + "/busy.jss", sampleData(playedGame(0, 1), typeSchieber), error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "busy.jss" / "inner"));
+    EXPECT_FALSE(saveGameFile(dir.str() + "/gone/x.jss", sampleData(playedGame(0, 1), typeSchieber), error));
+
     if (::geteuid() != 0) {
         ::chmod(dir.str().c_str(), 0555);
         EXPECT_FALSE(saveGameFile(path, sampleData(playedGame(0, 1), typeSchieber), error));
