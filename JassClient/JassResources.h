@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Conventions.h"
+#include "JassTypes.h"
 
 #include <wx/buffer.h>
 #include <wx/image.h>
@@ -16,7 +17,7 @@
 
 class wxConfigBase;
 
-constexpr int numGameTypes = 4;
+
 constexpr int numPersons = 6;
 constexpr int numRatingEntries = 100;
 constexpr int numTrumpFactors = 6;
@@ -139,6 +140,8 @@ public:
     void addRating(int gameType, int human, int computer);
     // Adds one to a statistics counter kept as decimal text in the store, written at once.
     static void incrementCounter(const wxString& key);
+    // A counter's value; missing, not a number or outside int: 0.
+    static int readCounter(const wxString& key);
 
     // Texts.
     bool loadTexts(int language);

@@ -285,13 +285,19 @@ void JassResources::addRating(int gameType, int human, int computer) {
     history[0] = {stored(human), stored(computer)};
 }
 
+int JassResources::readCounter(const wxString& key) {
+    wxConfigBase* store = wxConfigBase::Get(false);
+    if (store == nullptr) return 0;
+    long value = 0;
+    if (!store->Read(key, wxString()).ToLong(&value) || value < INT_MIN || value > INT_MAX) return 0;
+    return int(value);
+}
+
 void JassResources::incrementCounter(const wxString& key) {
     wxConfigBase* store = wxConfigBase::Get(false);
     if (store == nullptr) return;
-    long value = 0;
-    if (!store->Read(key, wxString()).ToLong(&value)) value = 0;
-    value = std::clamp<long>(value, INT_MIN, INT_MAX - 1);
-    store->Write(key, wxString::Format("%i", int(value) + 1));
+    const int value = std::min(readCounter(key), INT_MAX - 1);
+    store->Write(key, wxString::Format("%i", value + 1));
     store->Flush();
 }
 

@@ -100,3 +100,6 @@ constexpr jsTeam jsTeamOf(jsPlayer p) {
 constexpr bool inRange(int64_t value, int64_t low, int64_t high) {
     return value >= low && value <= high;
 }
+
+// The game types the program plays: Schieber, Differenzler, Coiffeur, Molotow.
+constexpr int numGameTypes = 4;

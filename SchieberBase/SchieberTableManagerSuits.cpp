@@ -97,10 +97,11 @@ bool SchieberTableManager::mayShowSuits(jsPlayer seat) const {
 
 bool SchieberTableManager::replaySuits(jsPlayer seat) {
     const jsRound* rec = replayRound();
-    // The Weis are recorded at the fourth card of the first trick: a round cut
-    // before it has none yet.
+    // The Weis are recorded at the fourth card of the first trick; before it a
+    // seat that has played its first card has its announced value recorded.
     if (rec == nullptr || rec->numTricks <= 0 ||
-        (rec->numTricks == 1 && !rec->tricks[0].isComplete())) {
+        (rec->numTricks == 1 && !rec->tricks[0].isComplete() &&
+         rec->tricks[0].cards[seat] == jsNoCard)) {
         stopReplay(nullptr);
         return false;
     }

@@ -5,7 +5,8 @@ packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev locales-all
           libasio-dev
           libwxgtk3.2-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri libasound2-dev
           xvfb xauth fonts-dejavu-core
-          espeak-ng sox python3 python3-cairo)
+          espeak-ng sox python3 python3-cairo
+          xdotool imagemagick desktop-file-utils)
 missing=()
 for p in "${packages[@]}"; do
     dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -143,7 +143,7 @@ Pose2d Sprite::worldPose(const Sprite* parent) const {
 
 bool Sprite::beginFrame() {
     alpha = std::min(1.0f, alpha + fadeSpeed);
-    if (alpha < 0) {
+    if (alpha <= 0) { // nothing to draw at alpha 0
         alpha = 0;
         return false;
     }

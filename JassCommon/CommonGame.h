@@ -1,0 +1,133 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "Conventions.h"
+#include "Game.h"
+#include "GamePosition.h"
+#include "MoRules.h"
+#include "Player.h"
+#include "SchieberMessageHandler.h"
+#include "TableManager.h"
+#include "diffRules.h"
+#include "jsRules.h"
+
+class CommonGame;
+class Round;
+
+enum GameType : int {
+    gtSchieber = 0,
+    gtDifferenzler = 1,
+    gtCoiffeur = 2,
+    gtMolotow = 3,
+    gtOnline = 4,
+    gtNone = 5,
+};
+
+
+enum OnlineRole : int { roleLocal = 0, roleHost = 1, roleGuest = 2 };
+
+// The user's seat as the controller sees it: the seat at the referee, the
+// record as shown so far, and the view's switches. The table views' seats
+// provide it; headless tests seat a stand-in.
+class HumanSeat {
+public:
+    virtual ~HumanSeat() = default;
+    virtual Player& seatPlayer() = 0;
+    virtual const Game& shownGame() const = 0;
+    // On: every message is applied at once and nothing is queued (drops the queue).
+    virtual void setImmediate(bool on) = 0;
+    virtual void setController(CommonGame* controller) = 0;
+};
+
+// Makes the user's seat of a game type; strikes is the controller's pair for
+// Schieber and Coiffeur, null for the others.
+using HumanSeatFactory = std::function<std::unique_ptr<HumanSeat>(int gameType, int* strikes)>;
+
+// Watches a throw-away referee for the decision of one seat.
+class HintListener : public SchieberMessageHandler {
+public:
+    explicit HintListener(int seat) : ownSeat(seat) {}
+    void handleSchieberMessage(const SchieberMessage* msg, int player) override;
+    int ownSeat;
+    int lastType = 0;
+    int lastPlayer = -1;
+    int trump = -1;
+    int trumpVariant = 0;
+    int call = 0;
+    int card = -1;
+};
+
+// The game controller: builds referees and seats for each game type, starts
+// and steps the games, plays comparison games and computes hints.
+class CommonGame {
+public:
+    CommonGame();
+    ~CommonGame();
+    CommonGame(const CommonGame&) = delete;
+    CommonGame& operator=(const CommonGame&) = delete;
+
+    void setSeatFactory(HumanSeatFactory factory) { mSeatFactory = std::move(factory); }
+    bool hasSeatFactory() const { return static_cast<bool>(mSeatFactory); }
+
+    // Back to no game; rules, conventions, first players, strikes stay.
+    void reset();
+
+    // A game with the user at seat 0, replaying replayGame first when given.
+    HumanSeat* startInteractiveGame(int gameType, int seed, int currentSeed,
+                                    const Game* replayGame = nullptr,
+                                    const bool* remoteSeats = nullptr, int tableNr = -1);
+    // A new game of the current type on the bound seats.
+    void startGame(int seed);
+    // A game of four computer players to its end, dealt as the current one.
+    std::unique_ptr<Game> simulateGame(int gameType, int seed);
+    // One referee step.
+    void processMessages();
+    // No online link is kept yet: nothing changes.
+    bool exchangeNetMessages(bool& tableDeleted);
+
+    int getHint(int& trump, int& trumpVariant, int& call, int& card);
+    int computeHint(const GamePosition& position, int& trump, int& trumpVariant, int& call,
+                    int& card, bool cut);
+    static void addListener(TableManager* referee, SchieberMessageHandler* listener);
+
+    // The figure the rating compares for the seat's round (lower is better for
+    // Differenzler and Molotow).
+    int pointsDifference(const Round& round, int seat) const;
+    // Saving belongs to the saved games; nothing is written yet.
+    bool saveGame() { return false; }
+
+    // Rules for the next games; false (and nothing changed) when they fail validation.
+    bool setSchieberRules(const jsRules& rules);
+    bool setCoiffeurRules(const jsRules& rules);
+    bool setDiffRules(const diffRules& rules);
+    bool setMoRules(const MoRules& rules);
+
+    jsRules mSchieberRules;
+    jsRules mCoiffeurRules;
+    diffRules mDiffRules;
+    MoRules mMoRules;
+    Conventions mConventions;
+    int mHumanSeat = 0;
+    int mGameType = gtNone;
+    int mStartSeed = 0;
+    std::unique_ptr<Player> mPlayers[4];
+    std::unique_ptr<TableManager> mTableManager;
+    std::unique_ptr<HumanSeat> mInterface;
+    int mNextFirstPlayer[numGameTypes] = {0, 0, 0, 0};
+    int mFirstPlayer = 0;
+    std::string mSavePath;
+    int mStrikes[2] = {0, 0};
+
+    std::unique_ptr<Player> createPlayer() const;
+    std::unique_ptr<TableManager> createTableManager() const;
+
+private:
+    void checkGameType(const char* operation) const;
+    void startReferee(TableManager& referee, int firstPlayer) const;
+    static void bind(TableManager& referee, Player& player, int seat);
+    // The record a computer player keeps.
+    static const Game& playerGame(const Player& player);
+    HumanSeatFactory mSeatFactory;
+};

@@ -1,0 +1,5 @@
+#include "JassLogger.h"
+
+void JassLogger::addEntry(const LogEntry&) {}
+
+void JassLogger::addLine(const wxString&, const wxColour&, const wxColour&) {}

@@ -1,0 +1,39 @@
+# The game controller (plain C++ over the engine layers) and its headless tests.
+add_library(jass_controller STATIC
+    JassCommon/CommonGame.cpp
+    JassCommon/CommonGame.h)
+target_link_libraries(jass_controller PUBLIC jass_schieber_ai jass_diff jass_mo)
+list(APPEND JASS_LAYERS jass_controller)
+
+jass_add_test(test_controller jass_controller jass_test_support)
+jass_add_test(test_mofigures jass_mo jass_test_support)
+
+# The desktop program: application object and main window.
+target_sources(jass PRIVATE JassClient/App.cpp JassClient/MainFrame.cpp JassClient/MainFrame.h)
+target_link_libraries(jass PRIVATE jass_controller jass_render_gl jass_resources jass_sound)
+add_dependencies(jass jass_art)
+
+# Desktop entry and icons.
+install(FILES resources/desktop/jass.desktop DESTINATION share/applications)
+foreach(size 16 32 48 64 128 256)
+    install(FILES ${JASS_RSRC_DIR}/2d/appicon${size}.png
+            DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME jass.png)
+endforeach()
+find_program(JASS_DESKTOP_VALIDATE desktop-file-validate)
+if(JASS_BUILD_TESTS AND JASS_DESKTOP_VALIDATE)
+    add_test(NAME desktop_entry
+             COMMAND ${JASS_DESKTOP_VALIDATE} ${CMAKE_CURRENT_SOURCE_DIR}/resources/desktop/jass.desktop)
+endif()
+
+# The real program: without a display one line and status 1; under Xvfb the idle
+# table, a logo click and the start-up figures.
+if(JASS_BUILD_TESTS)
+    add_test(NAME jass_program
+             COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/jass_program.sh $<TARGET_FILE:jass>
+                     ${CMAKE_BINARY_DIR}/program_shots)
+    set_tests_properties(jass_program PROPERTIES LABELS display TIMEOUT 120)
+endif()
+
+# The controller's figures: a plain program that prints them.
+add_executable(bench_controller bench/bench_controller.cpp)
+target_link_libraries(bench_controller PRIVATE jass_controller)
