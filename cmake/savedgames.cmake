@@ -31,3 +31,8 @@ if(JASS_BUILD_TESTS)
     target_compile_definitions(test_browser PRIVATE JASS_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
     gtest_discover_tests(test_browser DISCOVERY_TIMEOUT 60 PROPERTIES LABELS display)
 endif()
+
+# The controller's saved games and comments.
+target_sources(jass_controller PRIVATE JassCommon/CommonGameSaved.cpp)
+target_link_libraries(jass_controller PUBLIC jass_savedgame)
+jass_add_test(test_savedcontroller jass_controller jass_test_support)
