@@ -1,5 +1,7 @@
 #include "MainFrame.h"
 
+#include "OpenDialog.h"
+
 #include <wx/iconbndl.h>
 #include <wx/image.h>
 #include <wx/mstream.h>
@@ -47,10 +49,12 @@ MainFrame::MainFrame()
     Bind(wxEVT_CLOSE_WINDOW, &MainFrame::onClose, this);
     Bind(wxEVT_MENU, &MainFrame::onQuit, this, wxID_EXIT);
     mSeed = static_cast<int>(std::time(nullptr) & 0x7fffffff);
+    initSavedGames();
 }
 
 MainFrame::~MainFrame() {
     mTimer.Stop();
+    if (mOpenDialog != nullptr) mOpenDialog->saveComments();
     if (mCanvas != nullptr) mCanvas->setInterface(nullptr);
     mGame.reset();
     RenderResources::setInstance(nullptr);
@@ -112,6 +116,9 @@ void MainFrame::newGame(int gameType) {
     buildGameScene(gameType);
     // The table views install the seat factory; without one the table stays empty.
     if (!mGame.hasSeatFactory()) return;
+    mGame.clearComments();
+    mGameComment.clear();
+    mShownTricks.restart();
     mGame.startInteractiveGame(gameType, mSeed++, 0);
 }
 
@@ -132,6 +139,7 @@ void MainFrame::onTimer(wxTimerEvent&) {
 
 void MainFrame::gameStep() {
     mGame.processMessages();
+    autoSave();
     if (!mCanvas->setCurrent()) return;
     if (mRenderer.isAnimating() || !mFirstFrameDone || !mCanvas->idleTick()) {
         mCanvas->doRender();
@@ -144,6 +152,13 @@ void MainFrame::gameStep() {
 
 void MainFrame::onCharHook(wxKeyEvent& event) {
     if (event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers()) backToOwnGame();
+    const int key = event.GetKeyCode();
+    if (inGame() && key >= 'A' && key <= 'Z' && !event.ControlDown() && !event.AltDown() &&
+        !event.MetaDown()) {
+        const wxChar letter = event.ShiftDown() ? wxChar(key) : wxChar(key - 'A' + 'a');
+        CallAfter([this, letter] { editComment(wxString(letter)); });
+        return;
+    }
     event.Skip();
 }
 

@@ -8,8 +8,11 @@
 #include "JassCanvasClient.h"
 #include "JassGLRenderer.h"
 #include "JassRenderResources.h"
+#include "SavedGame.h"
 
 class JassGLCanvas;
+class OpenDialog;
+class ChatDialog;
 
 // The main window: the table canvas, the game controller and the 10 ms tick.
 class MainFrame : public wxFrame {
@@ -26,7 +29,15 @@ public:
     // Starts a game of the type (0..3); the user's seat comes from the controller's seat factory.
     void newGame(int gameType);
     void backToOwnGame();
-    bool saveGame() { return mGame.saveGame(); }
+    // Writes the game and lists it in the browser; a failure is reported.
+    bool saveGame();
+    // The browser modally, then the chosen game loaded; "Cannot read file" on failure.
+    void openGame();
+    // The comment editor with a preset text; choice 0 comments the shown trick,
+    // choice 1 becomes the game's comment in the browser.
+    void editComment(const wxString& preset);
+    OpenDialog* openDialog() { return mOpenDialog; }
+    ChatDialog* chatDialog() { return mChatDialog; }
 
     CommonGame& game() { return mGame; }
     JassGLRenderer& renderer() { return mRenderer; }
@@ -57,6 +68,10 @@ private:
     void onClose(wxCloseEvent& event);
     void onQuit(wxCommandEvent& event);
     void gameStep();
+    // Saved games: created at start-up, the save path maker, the autosave of shown tricks.
+    void initSavedGames();
+    void autoSave();
+    void reportSaveError();
     void startTick();
 
     JassRenderResources mFiles;
@@ -67,4 +82,9 @@ private:
     wxTimer mTimer;
     bool mFirstFrameDone = false;
     int mSeed = 1;
+    OpenDialog* mOpenDialog = nullptr;
+    ChatDialog* mChatDialog = nullptr;
+    wxString mGameComment;
+    ShownTrickWatch mShownTricks;
+    std::string mSaveErrorShownFor;
 };

@@ -209,18 +209,26 @@ bool OpenDialog::saveComments() {
     return ok;
 }
 
-void OpenDialog::addGame(int gameType, const wxString& path, const wxString& comment, bool replaceComment) {
+bool OpenDialog::setListedComment(int gameType, const wxString& path, const wxString& comment) {
     const wxFileName file(path);
     std::vector<GameEntry>& entries = mEntries[gameType];
     for (std::size_t k = 0; k < entries.size(); ++k)
         if (entries[k].file == file) {
-            if (replaceComment && !comment.empty() && entries[k].comment != comment) {
+            if (entries[k].comment != comment) {
                 entries[k].comment = comment;
                 mLists[gameType]->SetString(int(k), rowText(entries[k], "    "));
                 saveComments(gameType);
             }
-            return;
+            return true;
         }
+    return false;
+}
+
+void OpenDialog::addGame(int gameType, const wxString& path, const wxString& comment) {
+    const wxFileName file(path);
+    std::vector<GameEntry>& entries = mEntries[gameType];
+    for (const GameEntry& listed : entries)
+        if (listed.file == file) return;
     GameEntry entry;
     entry.file = file;
     entry.comment = comment;

@@ -41,9 +41,11 @@ public:
     explicit OpenDialog(wxWindow* parent, std::unique_ptr<BrowserPrompts> prompts = nullptr);
 
     void updateTexts(int language);
-    // Lists a written game once; a game already listed keeps its row. With
-    // replaceComment a non-empty comment replaces the row's comment.
-    void addGame(int gameType, const wxString& path, const wxString& comment, bool replaceComment = false);
+    // Lists a written game once; a game already listed keeps its row and comment.
+    void addGame(int gameType, const wxString& path, const wxString& comment);
+    // A comment typed for a listed game replaces its row's comment (written at
+    // once); false when the game is not listed.
+    bool setListedComment(int gameType, const wxString& path, const wxString& comment);
     bool getSelectedPath(wxString& path) const;
     // Writes the four "comments.txt"; false when one could not be written.
     bool saveComments();

@@ -93,6 +93,15 @@ std::string cutUtf8(const std::string& text, std::size_t max) {
     return text.substr(0, end);
 }
 
+bool ShownTrickWatch::advanced(const Game& shown) {
+    const int rounds = shown.getNumRounds();
+    const long now = rounds == 0 ? 0 : long(rounds) * 16 + shown.getNumCardsPlayed() / 4;
+    const bool first = last < 0;
+    const bool changed = now != last;
+    last = now;
+    return changed && !first;
+}
+
 // ---- the file ------------------------------------------------------------
 
 void writeSavedGame(TextFileWriter& writer, const SavedGameData& data) {

@@ -114,3 +114,15 @@ std::string format(const std::vector<std::pair<std::string, std::string>>& entri
 // Reads a whole file; false with the reason when it cannot be read (a missing
 // file included: check existence first).
 bool readWholeFile(const std::string& path, std::string& bytes, std::string& error);
+
+// Tells when the shown record has gained a trick (or a round) since the last
+// call: the moments at which a game in play is written to disk.
+class ShownTrickWatch {
+public:
+    // True once per new end position of whole tricks; false for the first look.
+    bool advanced(const Game& shown);
+    void restart() { last = -1; }
+
+private:
+    long last = -1;
+};

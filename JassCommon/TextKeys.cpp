@@ -26,7 +26,7 @@ const TextKey fixedKeys[] = {
     {"SINGLE_SELECTION_NEEDED", ""}, {"GAME_COMMENT", ""}, {"PLEASE_ENTER_COMMENT", ""},
     {"FILE_NOT_VALID", ""}, {"IMPORT_FAILED", "ss"}, {"EXPORT_FAILED", "ss"}, {"DELETE_FAILED", "ss"},
     {"DELETE_GAMES_QUESTION", "i"}, {"COMMENTS_NOT_SAVED", "ss"}, {"SAVE_FAILED", "ss"},
-    {"CANNOT_READ_FILE", "ss"}, {"RULES_SCHIEBER_POINTS", "i"}, {"RULES_SCHIEBER_ROUNDS", "i"},
+    {"RULES_SCHIEBER_POINTS", "i"}, {"RULES_SCHIEBER_ROUNDS", "i"},
     {"RULES_DIFFERENZLER_OPEN", "i"}, {"RULES_DIFFERENZLER_HIDDEN", "i"}, {"RULES_MOLOTOW", "i"},
     {"RULES_COIFFEUR_8", ""}, {"RULES_COIFFEUR_10", ""},
     // Preferences.

@@ -191,7 +191,8 @@ TEST_F(BrowserTest, AddGameListsOnceAndAGameCommentReplaces) {
     EXPECT_EQ(d.mEntries[2][1].comment, "Coiffeur 3: 10 - 20");
     EXPECT_EQ(d.mNotebook->GetSelection(), 0);
     // A comment typed for the game does.
-    d.addGame(2, fresh, "Gut gespielt", true);
+    EXPECT_FALSE(d.setListedComment(2, wxString((folder[2] / "unlisted.jss").c_str()), "x"));
+    EXPECT_TRUE(d.setListedComment(2, fresh, "Gut gespielt"));
     EXPECT_EQ(d.mEntries[2][1].comment, "Gut gespielt");
     EXPECT_EQ(fileBytes(folder[2] / "comments.txt"), "2026-02-02--10-00-00.jss:Gut gespielt\n");
     (void)path;

@@ -9,6 +9,7 @@
 #include "DiffJasserAdapter.h"
 #include "MoComputerPlayer.h"
 #include "SchieberJasserAdapter.h"
+#include "BlockText.h"
 #include "TempDir.h"
 #include "diffGame.h"
 #include "jsGame.h"
@@ -135,6 +136,10 @@ INSTANTIATE_TEST_SUITE_P(Types, SeedAtSaving,
                                            SeedCase{"Molotow", gtMolotow}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+std::string recordText(const Game& game) {
+    return writtenText([&](TextFileWriter& w) { game.write(w, 1); });
+}
+
 std::string fileBytes(const std::string& path) {
     std::string bytes, error;
     readWholeFile(path, bytes, error);
@@ -204,6 +209,33 @@ TEST_F(ControllerFixture, AFailedSaveKeepsTheOldFile) {
     EXPECT_FALSE(game.saveGame());
     EXPECT_NE(game.mSaveError.find("missing"), std::string::npos);
     EXPECT_EQ(fileBytes(path), before);
+}
+
+} // namespace
+
+namespace {
+
+// Autosave with autoplay: the file holds each trick once it is shown.
+TEST_F(ControllerFixture, EveryShownTrickReachesTheFile) {
+    CommonGame game;
+    prepare(game);
+    HumanSeat* seat = game.startInteractiveGame(gtSchieber, 91, 0);
+    ShownTrickWatch watch;
+    EXPECT_FALSE(watch.advanced(seat->shownGame()));
+    int saves = 0;
+    for (int steps = 0; steps < 200000 && !game.mTableManager->isFinished(); steps++) {
+        game.processMessages();
+        if (!watch.advanced(seat->shownGame())) continue;
+        ASSERT_TRUE(game.saveGame()) << game.mSaveError;
+        ++saves;
+        SavedGameData back;
+        std::string error;
+        ASSERT_TRUE(loadGameFile(game.mSavePath, back, error)) << error;
+        // The record read back writes the same block as the shown one.
+        EXPECT_EQ(recordText(*back.game), recordText(seat->shownGame()));
+    }
+    const Game& whole = seat->shownGame();
+    EXPECT_GE(saves, whole.getNumRounds() * 9 - 9) << "a save per trick";
 }
 
 } // namespace

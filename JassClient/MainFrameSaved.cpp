@@ -1,0 +1,92 @@
+// The main window's saved games: the browser and the comment editor, saving
+// with its listing, the autosave of shown tricks, and opening a saved game.
+#include "MainFrame.h"
+
+#include "ChatDialog.h"
+#include "JassResources.h"
+#include "OpenDialog.h"
+#include "TextProvider.h"
+
+#include <wx/msgdlg.h>
+#include <wx/radiobox.h>
+#include <wx/textctrl.h>
+
+#include <cstdio>
+
+void MainFrame::initSavedGames() {
+    mGame.mMakeSavePath = [](int gameType) {
+        return JassResources::getInstance().makeSaveFileName(gameType).utf8_string();
+    };
+    mOpenDialog = new OpenDialog(this);
+    mChatDialog = new ChatDialog(this);
+    mOpenDialog->updateTexts(0);
+    mChatDialog->updateTexts(0);
+}
+
+void MainFrame::reportSaveError() {
+    if (mGame.mSaveError.empty()) return;
+    std::fprintf(stderr, "%s: %s\n", mGame.mSavePath.c_str(), mGame.mSaveError.c_str());
+    // Once per game in a box; standard error every time.
+    if (mSaveErrorShownFor == mGame.mSavePath) return;
+    mSaveErrorShownFor = mGame.mSavePath;
+    wxMessageBox(TextProvider::getInstance().format(
+                     "SAVE_FAILED", {wxString::FromUTF8(mGame.mSavePath), wxString::FromUTF8(mGame.mSaveError)}),
+                 "Error", wxOK | wxCENTRE, nullptr);
+}
+
+bool MainFrame::saveGame() {
+    if (!mGame.saveGame()) {
+        reportSaveError();
+        return false;
+    }
+    const wxString path = wxString::FromUTF8(mGame.mSavePath);
+    std::string title;
+    mGame.gameTitle(title);
+    const wxString comment = mGameComment.empty() ? wxString::FromUTF8(title) : mGameComment;
+    mOpenDialog->addGame(mGame.mGameType, path, comment);
+    return true;
+}
+
+void MainFrame::autoSave() {
+    if (!inGame() || !mGame.mInterface || !mGame.mTableManager) return;
+    if (!mShownTricks.advanced(mGame.mInterface->shownGame())) return;
+    // Written, not listed: the browser lists a game when it is left or ends.
+    if (!mGame.saveGame()) reportSaveError();
+}
+
+void MainFrame::openGame() {
+    if (mOpenDialog->ShowModal() != wxID_OK) return;
+    SetFocus();
+    wxString path;
+    if (!mOpenDialog->getSelectedPath(path) || path.empty()) return;
+    HumanSeat* view = mGame.loadGame(path.utf8_string());
+    if (view == nullptr) {
+        wxMessageBox("Cannot read file\n" + wxString::FromUTF8(mGame.mLoadError), "Error", wxOK | wxCENTRE,
+                     nullptr);
+        return;
+    }
+    mGameComment.clear();
+    mShownTricks.restart();
+    buildGameScene(mGame.mGameType);
+}
+
+void MainFrame::editComment(const wxString& preset) {
+    mChatDialog->mText->SetValue(preset);
+    mChatDialog->mText->SetInsertionPointEnd();
+    if (mChatDialog->ShowModal() == wxID_OK) {
+        const wxString text = mChatDialog->mText->GetValue();
+        const int choice = mChatDialog->mCommentType->GetSelection();
+        if (choice == 0 && mGame.mInterface) {
+            // The trick in view: the live end while the game is played.
+            const Game& shown = mGame.mInterface->shownGame();
+            const int round = std::max(0, shown.getNumRounds() - 1);
+            const int trick = std::max(0, shown.getNumTricks() - 1);
+            mGame.setComment(round, trick, text.utf8_string());
+        } else if (choice == 1) {
+            mGameComment = text;
+            if (inGame() && !mGame.mSavePath.empty() && !text.empty())
+                mOpenDialog->setListedComment(mGame.mGameType, wxString::FromUTF8(mGame.mSavePath), text);
+        }
+    }
+    SetFocus();
+}
