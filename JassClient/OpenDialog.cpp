@@ -180,20 +180,7 @@ bool OpenDialog::saveComments(int gameType) {
         if (!entry.comment.empty()) lines.emplace_back(utf8(entry.file.GetFullName()), utf8(entry.comment));
     const std::string content = browsercomments::format(lines);
     std::string error;
-    const bool ok = writeFileAtomic(
-        utf8(commentsPath(gameType)),
-        [&](const std::string& temp, std::string& why) {
-            std::FILE* file = std::fopen(temp.c_str(), "wb");
-            if (!file) {
-                why = std::strerror(errno);
-                return false;
-            }
-            const bool written = std::fwrite(content.data(), 1, content.size(), file) == content.size();
-            const bool closed = std::fclose(file) == 0;
-            if (!(written && closed)) why = "write error";
-            return written && closed;
-        },
-        error);
+    const bool ok = writeBytesAtomic(utf8(commentsPath(gameType)), content, error);
     if (!ok) {
         const wxString line = TextProvider::getInstance().format(
             "COMMENTS_NOT_SAVED", {commentsPath(gameType), fromBytes(error)});

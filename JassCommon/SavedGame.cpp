@@ -342,9 +342,7 @@ bool readWholeFile(const std::string& path, std::string& bytes, std::string& err
     return ok;
 }
 
-bool copyFileAtomic(const std::string& source, const std::string& target, std::string& error) {
-    std::string bytes;
-    if (!readWholeFile(source, bytes, error)) return false;
+bool writeBytesAtomic(const std::string& target, const std::string& bytes, std::string& error) {
     return writeFileAtomic(
         target,
         [&](const std::string& temp, std::string& why) {
@@ -359,6 +357,11 @@ bool copyFileAtomic(const std::string& source, const std::string& target, std::s
             return written && closed;
         },
         error);
+}
+
+bool copyFileAtomic(const std::string& source, const std::string& target, std::string& error) {
+    std::string bytes;
+    return readWholeFile(source, bytes, error) && writeBytesAtomic(target, bytes, error);
 }
 
 std::string uniqueSaveFileName(const std::string& folder, const std::tm& local,

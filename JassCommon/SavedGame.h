@@ -90,6 +90,8 @@ int peekSavedGameType(const std::string& path);
 bool writeFileAtomic(const std::string& target,
                      const std::function<bool(const std::string& tempPath, std::string& error)>& fill,
                      std::string& error);
+// Replaces target by the bytes, atomically as above.
+bool writeBytesAtomic(const std::string& target, const std::string& bytes, std::string& error);
 // Copies source byte for byte over target, atomically as above.
 bool copyFileAtomic(const std::string& source, const std::string& target, std::string& error);
 
