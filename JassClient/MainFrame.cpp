@@ -5,13 +5,21 @@
 #include <wx/iconbndl.h>
 #include <wx/image.h>
 #include <wx/mstream.h>
+#include <wx/time.h>
 
-#include <ctime>
+#include <cstdio>
+#include <cstdlib>
 
 #include "GLView.h"
 #include "JassGLCanvas.h"
+#include "JassInterface.h"
 #include "JassResources.h"
+#include "Round.h"
+#include "SchieberMessage.h"
 #include "SoundPlayer.h"
+#include "SoundPlayerSound.h"
+#include "TableSeats.h"
+#include "jsGame.h"
 
 namespace {
 
@@ -32,6 +40,39 @@ wxIconBundle appIcons() {
     return icons;
 }
 
+int clockSeed() { return static_cast<int>(wxGetLocalTimeMillis().GetValue() & 0x7fffffff); }
+
+bool isRoundEnd(int type) {
+    return type == notifyEndRound || type == notifyEndGame || type == notifyDiffEndRound ||
+           type == notifyMoEndRound;
+}
+
+// The rule settings over the controller's current Schieber record.
+jsRules schieberRulesOf(const RuleSettings& s, jsRules r) {
+    r.winPoints = s.useWinPoints != 0 ? s.winPoints : 0;
+    r.numRounds = s.numRounds;
+    r.velmora = s.velmora != 0;
+    switch (s.suitMode) {
+    case 0:
+        r.SuitRules::init(true);
+        break;
+    case 1:
+        r.SuitRules::init(true);
+        // No four sixes, sevens or eights.
+        for (int rank = 0; rank < 3; rank++) r.valueOfSuitEquals[rank] = 0;
+        break;
+    case 2:
+        r.SuitRules::init(false);
+        break;
+    default:
+        break;
+    }
+    r.matchBonus = s.matchBonus;
+    r.lastTrickBonus = s.lastBonus;
+    for (int i = 0; i < numTrumpFactors; i++) r.trumpFactor[i] = s.trumpFactor[i];
+    return r;
+}
+
 } // namespace
 
 MainFrame::MainFrame()
@@ -39,16 +80,26 @@ MainFrame::MainFrame()
       mTimer(this, tickTimerId) {
     RenderResources::setInstance(&mFiles);
     ensureImageHandlers();
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
     SetIcons(appIcons());
     SetClientSize(1024, 768);
     mCanvas = new JassGLCanvas(this, GetClientSize());
+    mTableSound = std::make_unique<SoundPlayerSound>(SoundPlayer::getInstance());
+    TableSound::setInstance(mTableSound.get());
+    mGame.setSeatFactory([this](int gameType, int* strikes) {
+        MadeSeat made = makeTableSeat(gameType, strikes);
+        mView = made.view;
+        setUpView(*made.view);
+        return std::move(made.seat);
+    });
     wxAcceleratorEntry quit(wxACCEL_CTRL, 'Q', wxID_EXIT);
     SetAcceleratorTable(wxAcceleratorTable(1, &quit));
     Bind(wxEVT_TIMER, &MainFrame::onTimer, this, tickTimerId);
     Bind(wxEVT_CHAR_HOOK, &MainFrame::onCharHook, this);
     Bind(wxEVT_CLOSE_WINDOW, &MainFrame::onClose, this);
     Bind(wxEVT_MENU, &MainFrame::onQuit, this, wxID_EXIT);
-    mSeed = static_cast<int>(std::time(nullptr) & 0x7fffffff);
+    mLiveEnd.reset();
+    mViewedPosition.reset();
     initSavedGames();
 }
 
@@ -56,7 +107,10 @@ MainFrame::~MainFrame() {
     mTimer.Stop();
     if (mOpenDialog != nullptr) mOpenDialog->saveComments();
     if (mCanvas != nullptr) mCanvas->setInterface(nullptr);
+    mView = nullptr;
     mGame.reset();
+    mComparisonGame.reset();
+    TableSound::setInstance(nullptr);
     RenderResources::setInstance(nullptr);
     SoundPlayer::getInstance().shutdown();
 }
@@ -69,12 +123,17 @@ bool MainFrame::initTable() {
     }
     if (!mCanvas->setCurrent()) return false;
     installGLTextures();
+    const JassResources& res = JassResources::getInstance();
     const wxSize size = mCanvas->physicalSize();
     mCanvas->init(&mRenderer, size.x, size.y);
-    mRenderer.init(4, 9, 0, 0, false);
+    mRenderer.init(4, 9, res.mCardType, res.mLanguage, false);
+    mRenderer.setHandCurved(res.mHandCurved);
     mRenderer.setMyPlayer(0);
     mCanvas->setInterface(&mIdleInput);
+    setLanguage(res.mLanguage);
+    updatePlayerPictures();
     buildIdleScene();
+    mCanvas->SetFocus();
     return true;
 }
 
@@ -95,7 +154,7 @@ void MainFrame::buildIdleScene() {
         mRenderer.setObjectPosition({jrPlayerPicture, seat}, {jrPosPlayerPicture, seat});
         mRenderer.setState({jrPlayerPicture, seat}, jrHidden, 0);
     }
-    mRenderer.setRenderMode(0, true);
+    mRenderer.setRenderMode(0, JassResources::getInstance().mShadows);
     startTick();
 }
 
@@ -109,62 +168,268 @@ void MainFrame::buildGameScene(int gameType) {
             mRenderer.moveObject({jrGameChoice, i}, jrHidden, 0.1f * i, 1.5f, {jrPosCentrePoint});
     }
     mRenderer.placeObject({jrLogo, 0}, jrHidden, 0, 2.0f, {jrPosLogo, 0, 1}, {jrPosLogo, 0, 0});
+    const JassResources& res = JassResources::getInstance();
+    mRenderer.setRenderMode(res.mRenderMode, res.mShadows);
+    for (int seat = 1; seat < 4; seat++)
+        mRenderer.moveObject({jrPlayerPicture, seat}, jrShown, 0, 1.0f, {jrPosPlayerPicture, seat});
 }
 
-void MainFrame::newGame(int gameType) {
+void MainFrame::setUpView(JassInterface& view) {
+    view.setRenderer(&mRenderer);
+    view.mMainFrame = this;
+    view.mDarkenIllegal = JassResources::getInstance().mDarkenIllegalCards;
+}
+
+void MainFrame::startGame(int gameType) {
     if (gameType < 0 || gameType >= numGameTypes) return;
-    buildGameScene(gameType);
-    // The table views install the seat factory; without one the table stays empty.
-    if (!mGame.hasSeatFactory()) return;
+    int seed = clockSeed();
+    mRatingValid = mView == nullptr || mView->mSeriousPlay;
+    loadRulesFromConfig();
+    mGame.mConventions = JassResources::getInstance().mConventions;
+    seed = chooseFirstDeal(gameType, seed);
+    mCanvas->setInterface(&mIdleInput);
+    mView = nullptr;
     mGame.clearComments();
     mGameComment.clear();
     mShownTricks.restart();
-    mGame.startInteractiveGame(gameType, mSeed++, 0);
+    mGame.startInteractiveGame(gameType, seed, seed);
+    buildGameScene(gameType);
+    mCanvas->setInterface(mView->canvasClient());
+    mLiveEnd.reset();
+    mViewedPosition.reset();
+    mRatedRounds = 0;
+    mComparisonGame = mGame.simulateGame(gameType, seed);
+    TableSound::getInstance().announceNewGame(gameType);
+    mRenderer.setGameType(gameType);
+    mCanvas->resetIdle();
+    mCanvas->SetFocus();
 }
 
-void MainFrame::backToOwnGame() {
-    if (!inGame()) return;
+int MainFrame::chooseFirstDeal(int gameType, int seed) {
+    if (gameType != gtSchieber || mBalancedDealsLeft <= 0) return seed;
+    mBalancedDealsLeft--;
+    int best = 30000;
+    int chosen = seed;
+    for (int k = 0; k <= 500; k += 100) {
+        const int s = static_cast<int>(static_cast<unsigned>(seed) + static_cast<unsigned>(k));
+        const std::unique_ptr<Game> record = mGame.simulateGame(gtSchieber, s);
+        const auto* game = dynamic_cast<const jsGame*>(record.get());
+        if (game == nullptr) continue;
+        const int d = std::abs(game->points[0] - game->points[1]);
+        if (d < best) {
+            best = d;
+            chosen = s;
+        }
+    }
+    return chosen;
+}
+
+void MainFrame::startNextGame(int winner) {
     saveGame();
-    mGame.reset();
+    if (!inGame()) return;
+    const int type = mGame.mGameType;
+    if (type == gtSchieber) {
+        const int base = winner < 0 ? 0 : winner % 2;
+        const int n = base + 2 * (std::rand() % 2);
+        mGame.mNextFirstPlayer[gtSchieber] = (n + 1) % 4;
+    }
+    startGame(type);
+}
+
+void MainFrame::leaveGame() {
+    if (!inGame()) return;
     mCanvas->setInterface(&mIdleInput);
+    mCanvas->setCurrent();
+    // The game's table goes: cards, board, bubbles and the game's menu.
+    if (mView != nullptr) mView->initScene();
+    saveGame();
+    mView = nullptr;
+    mGame.reset();
+    mComparisonGame.reset();
     buildIdleScene();
 }
 
-void MainFrame::startTick() { mTimer.StartOnce(10); }
+// The view calls these from its own handlers; the game (and with it the view)
+// changes after they return.
+void MainFrame::nextGame(int winner) {
+    CallAfter([this, winner] { startNextGame(winner); });
+}
 
-void MainFrame::onTimer(wxTimerEvent&) {
-    gameStep();
+void MainFrame::newGame(int gameType) {
+    CallAfter([this, gameType] { startGame(gameType); });
+}
+
+void MainFrame::backToOwnGame() {
+    CallAfter([this] { leaveGame(); });
+}
+
+void MainFrame::setRenderMode(int mode) {
+    JassResources& res = JassResources::getInstance();
+    mCanvas->setCurrent();
+    mRenderer.setRenderMode(mode, res.mShadows);
+    res.mRenderMode = mode;
+}
+
+void MainFrame::toggle3D() { setRenderMode(JassResources::getInstance().mRenderMode != 1 ? 1 : 0); }
+
+void MainFrame::loadRulesFromConfig() {
+    const RuleSettings& s = JassResources::getInstance().mRules;
+    bool failed = false;
+    if (!mGame.setSchieberRules(schieberRulesOf(s, mGame.mSchieberRules))) {
+        jsRules preset;
+        preset.init();
+        mGame.setSchieberRules(preset);
+        failed = true;
+    }
+    jsRules coiffeur;
+    if (s.coiffeurNumRounds == 8)
+        coiffeur.initCoiffeur8();
+    else
+        coiffeur.initCoiffeur10();
+    mGame.setCoiffeurRules(coiffeur);
+    diffRules diff = mGame.mDiffRules;
+    diff.numRounds = s.diffNumRounds;
+    diff.openCalls = s.diffOpen != 0;
+    diff.bonus = s.diffExactBonus;
+    diff.bonusNullTrick = s.diffNoTrickBonus;
+    diff.callBonus = s.diffCallBonus != 0;
+    if (!mGame.setDiffRules(diff)) {
+        diffRules preset(4);
+        preset.setNumPlayers(4);
+        mGame.setDiffRules(preset);
+        failed = true;
+    }
+    MoRules mo = mGame.mMoRules;
+    mo.numRounds = s.molotowNumRounds;
+    if (!mGame.setMoRules(mo)) {
+        mGame.setMoRules(MoRules());
+        failed = true;
+    }
+    if (failed && !mRulesReported) {
+        mRulesReported = true;
+        std::fprintf(stderr, "jass: the stored rules are not valid; the standard rules are used\n");
+    }
+}
+
+void MainFrame::updateRating(const Round& userRound, const Round& comparisonRound) {
+    if (!inGame() || !mRatingValid) return;
+    JassResources::getInstance().addRating(mGame.mGameType, mGame.pointsDifference(userRound, 0),
+                                           mGame.pointsDifference(comparisonRound, 0));
+}
+
+// Each round whose end the view has shown is booked once, by its index.
+void MainFrame::bookShownRounds() {
+    if (mView == nullptr || mView->mShownGame == nullptr || mComparisonGame == nullptr) return;
+    const Game& game = *mView->mShownGame;
+    const int rounds = game.getNumRounds();
+    while (mRatedRounds < rounds && mRatedRounds < mComparisonGame->getNumRounds()) {
+        const bool later = mRatedRounds < rounds - 1;
+        const bool ended = game.getRound(mRatedRounds).getCurrentCard() >= 36 &&
+                           isRoundEnd(mView->mLastDispatchedType);
+        if (!later && !ended) break;
+        updateRating(game.getRound(mRatedRounds), mComparisonGame->getRound(mRatedRounds));
+        mRatedRounds++;
+    }
+}
+
+void MainFrame::updatePlayerPictures() {
+    JassResources& res = JassResources::getInstance();
+    for (int seat = 0; seat < 4; seat++) {
+        const OnlinePlayer& online = res.getOnlinePlayer(seat);
+        if (!online.name.IsEmpty() && online.portrait.IsOk())
+            mPictures[seat] = online.portrait;
+        else if (seat == 0 && res.getOwnPicture().IsOk())
+            mPictures[seat] = res.getOwnPicture();
+        else
+            mPictures[seat] = res.getProfileOfPerson(seat).image;
+    }
+    mCanvas->setCurrent();
+    mRenderer.setPlayerPictures(&mPictures[0], &mPictures[1], &mPictures[2], &mPictures[3]);
+}
+
+void MainFrame::setLanguage(int language) {
+    JassResources& res = JassResources::getInstance();
+    if (language != res.mLanguage && res.loadTexts(language)) res.mLanguage = language;
+    mCanvas->setCurrent();
+    mRenderer.setLanguage(res.mLanguage);
+}
+
+void MainFrame::startTick() {
+    if (!mTimer.IsRunning()) mTimer.StartOnce(10);
+}
+
+void MainFrame::onTimer(wxTimerEvent&) { tick(); }
+
+void MainFrame::tick() {
+    bool tableDeleted = false;
+    if (mGame.exchangeNetMessages(tableDeleted)) mCanvas->resetIdle();
+    // Nothing that is due later may wait for the mouse.
+    if (mRenderer.isAnimating() || (mView != nullptr && mView->needsFrames())) mCanvas->resetIdle();
+    if (!mPaused && (!mFirstFrameDone || !mCanvas->idleTick())) gameStep();
     startTick();
 }
 
 void MainFrame::gameStep() {
+    if (!mCanvas->setCurrent()) return;
+    mCanvas->render();
+    if (!mFirstFrameDone) {
+        mFirstFrameDone = true;
+        if (onFirstFrame) onFirstFrame();
+    }
+    if (!inGame()) return;
     mGame.processMessages();
     autoSave();
-    if (!mCanvas->setCurrent()) return;
-    if (mRenderer.isAnimating() || !mFirstFrameDone || !mCanvas->idleTick()) {
-        mCanvas->doRender();
-        if (!mFirstFrameDone) {
-            mFirstFrameDone = true;
-            if (onFirstFrame) onFirstFrame();
-        }
+    if (mView == nullptr || mView->mShownGame == nullptr || mView->mShownGame->getNumRounds() == 0)
+        return;
+    bookShownRounds();
+    GamePosition end;
+    end.setToEnd(mView->mShownGame);
+    if (!(end == mLiveEnd)) {
+        mViewedPosition = end;
+        mLiveEnd = end;
     }
 }
 
 void MainFrame::onCharHook(wxKeyEvent& event) {
-    if (event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers()) backToOwnGame();
-    const int key = event.GetKeyCode();
-    if (inGame() && key >= 'A' && key <= 'Z' && !event.ControlDown() && !event.AltDown() &&
+    const int code = event.GetKeyCode();
+    const bool plain = !event.HasAnyModifiers();
+    if (plain) {
+        switch (code) {
+        case WXK_PAUSE:
+            mPaused = !mPaused;
+            break;
+        case WXK_SPACE:
+            gameStep();
+            break;
+        case WXK_F2:
+        case WXK_F3:
+            if (inGame()) setRenderMode(code == WXK_F2 ? 0 : 1);
+            break;
+        case WXK_F8:
+            if (mView != nullptr) {
+                const bool curved = !mRenderer.isHandCurved();
+                mView->setHandCurved(curved);
+                JassResources::getInstance().mHandCurved = curved;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    // Letters open the comment editor with the letter (upper case with Shift).
+    if (mView != nullptr && code >= 'A' && code <= 'Z' && !event.ControlDown() && !event.AltDown() &&
         !event.MetaDown()) {
-        const wxChar letter = event.ShiftDown() ? wxChar(key) : wxChar(key - 'A' + 'a');
+        const wxChar letter = event.ShiftDown() ? wxChar(code) : wxChar(code - 'A' + 'a');
         CallAfter([this, letter] { editComment(wxString(letter)); });
         return;
     }
+    // The focused canvas hands the key to the table view.
     event.Skip();
 }
 
 void MainFrame::onClose(wxCloseEvent&) {
     mTimer.Stop();
-    backToOwnGame();
+    leaveGame();
     Destroy();
 }
 
@@ -185,5 +450,5 @@ void MainFrame::IdleInput::onMouseUp(int x, int y) {
     if (pressed.type != jrGameChoice || released.type != pressed.type ||
         released.number != pressed.number)
         return;
-    mFrame.CallAfter([frame = &mFrame, type = pressed.number] { frame->newGame(type); });
+    mFrame.newGame(pressed.number);
 }

@@ -1,21 +1,28 @@
 #pragma once
 #include <wx/frame.h>
+#include <wx/image.h>
 #include <wx/timer.h>
 
+#include <functional>
 #include <memory>
 
 #include "CommonGame.h"
+#include "GamePosition.h"
 #include "JassCanvasClient.h"
 #include "JassGLRenderer.h"
 #include "JassRenderResources.h"
 #include "SavedGame.h"
+#include "TableViewHost.h"
 
 class JassGLCanvas;
+class JassInterface;
+class TableSound;
 class OpenDialog;
 class ChatDialog;
 
-// The main window: the table canvas, the game controller and the 10 ms tick.
-class MainFrame : public wxFrame {
+// The main window: the table canvas, the game controller, the user's table
+// view and the 10 ms tick.
+class MainFrame : public wxFrame, public TableViewHost {
 public:
     static constexpr int tickTimerId = 106;
 
@@ -26,14 +33,35 @@ public:
     bool initTable();
     void buildIdleScene();
     void buildGameScene(int gameType);
-    // Starts a game of the type (0..3); the user's seat comes from the controller's seat factory.
-    void newGame(int gameType);
-    void backToOwnGame();
+
+    // The commands. The table view's calls come through the TableViewHost
+    // slots below, which run them after the view's own handler has returned.
+    void startGame(int gameType);
+    void startNextGame(int winner);
+    void leaveGame();
+    int chooseFirstDeal(int gameType, int seed);
+    void loadRulesFromConfig();
+    void updateRating(const Round& userRound, const Round& comparisonRound);
+    void updatePlayerPictures();
+    void setLanguage(int language);
+    // One step of the game: a drawn frame, one referee step, rating and live end.
+    void gameStep();
+    // One tick: the idle rule, then a game step unless paused or idle.
+    void tick();
+
+    // TableViewHost.
+    void nextGame(int winner) override;
+    bool isViewerShown() override { return false; }
+    void newGame(int gameType) override;
+    void backToOwnGame() override;
     // Writes the game and lists it in the browser; a failure is reported.
-    bool saveGame();
+    bool saveGame() override;
+    void toggle3D() override;
+    void closeWindow() override { CallAfter([this] { Close(false); }); }
+
     // The browser modally, then the chosen game loaded; "Cannot read file" on failure.
     void openGame();
-    // The comment editor with a preset text; choice 0 comments the shown trick,
+    // The comment editor with a preset text; choice 0 comments the viewed trick,
     // choice 1 becomes the game's comment in the browser.
     void editComment(const wxString& preset);
     OpenDialog* openDialog() { return mOpenDialog; }
@@ -42,7 +70,12 @@ public:
     CommonGame& game() { return mGame; }
     JassGLRenderer& renderer() { return mRenderer; }
     JassGLCanvas* canvas() { return mCanvas; }
+    JassInterface* view() { return mView; }
+    const Game* comparisonGame() const { return mComparisonGame.get(); }
     bool inGame() const { return mGame.mGameType != gtNone; }
+    bool paused() const { return mPaused; }
+    // Rounds booked into the rating in the current game.
+    int ratedRounds() const { return mRatedRounds; }
 
     // The start-up switch: called once after the first drawn frame.
     std::function<void()> onFirstFrame;
@@ -67,21 +100,34 @@ private:
     void onCharHook(wxKeyEvent& event);
     void onClose(wxCloseEvent& event);
     void onQuit(wxCommandEvent& event);
-    void gameStep();
     // Saved games: created at start-up, the save path maker, the autosave of shown tricks.
     void initSavedGames();
     void autoSave();
     void reportSaveError();
     void startTick();
+    // The view of a new game: renderer, main window and switches.
+    void setUpView(JassInterface& view);
+    void bookShownRounds();
+    void setRenderMode(int mode);
 
     JassRenderResources mFiles;
+    std::unique_ptr<TableSound> mTableSound;
     JassGLRenderer mRenderer;
     JassGLCanvas* mCanvas = nullptr;
     CommonGame mGame;
+    JassInterface* mView = nullptr;
     IdleInput mIdleInput{*this};
     wxTimer mTimer;
     bool mFirstFrameDone = false;
-    int mSeed = 1;
+    bool mPaused = false;
+    bool mRatingValid = false;
+    int mBalancedDealsLeft = 1;
+    int mRatedRounds = 0;
+    std::unique_ptr<Game> mComparisonGame;
+    GamePosition mLiveEnd;
+    GamePosition mViewedPosition;
+    wxImage mPictures[4];
+    bool mRulesReported = false;
     OpenDialog* mOpenDialog = nullptr;
     ChatDialog* mChatDialog = nullptr;
     wxString mGameComment;

@@ -3,6 +3,8 @@
 #include "MainFrame.h"
 
 #include "ChatDialog.h"
+#include "JassInterface.h"
+#include "JassGLCanvas.h"
 #include "JassResources.h"
 #include "OpenDialog.h"
 #include "TextProvider.h"
@@ -11,6 +13,7 @@
 #include <wx/radiobox.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <cstdio>
 
 void MainFrame::initSavedGames() {
@@ -59,15 +62,36 @@ void MainFrame::openGame() {
     SetFocus();
     wxString path;
     if (!mOpenDialog->getSelectedPath(path) || path.empty()) return;
-    HumanSeat* view = mGame.loadGame(path.utf8_string());
-    if (view == nullptr) {
-        wxMessageBox("Cannot read file\n" + wxString::FromUTF8(mGame.mLoadError), "Error", wxOK | wxCENTRE,
-                     nullptr);
+    mCanvas->setInterface(&mIdleInput);
+    HumanSeat* seat = mGame.loadGame(path.utf8_string());
+    if (seat == nullptr || mView == nullptr || mView->mShownGame == nullptr) {
+        if (seat == nullptr)
+            wxMessageBox("Cannot read file\n" + wxString::FromUTF8(mGame.mLoadError), "Error",
+                         wxOK | wxCENTRE, nullptr);
+        if (mView == nullptr) mCanvas->setInterface(&mIdleInput);
+        else mCanvas->setInterface(mView->canvasClient());
         return;
     }
+    const int type = mGame.mGameType;
     mGameComment.clear();
     mShownTricks.restart();
-    buildGameScene(mGame.mGameType);
+    buildGameScene(type);
+    mComparisonGame.reset();
+    mRenderer.setGameType(type);
+    mCanvas->setInterface(mView->canvasClient());
+    GamePosition end;
+    end.setToEnd(mView->mShownGame);
+    mView->onNewGame();
+    mView->showGamePosition(false, mView->mShownGame, end, "");
+    mCanvas->render();
+    mComparisonGame = mGame.simulateGame(type, mGame.mStartSeed);
+    mLiveEnd.round = mLiveEnd.trick = mLiveEnd.card = 0;
+    mViewedPosition = end;
+    mRatedRounds = 0;
+    // Review: other hands may be looked at, the hands laid out again; no rating, no sound.
+    mView->setPlayMode(false, true);
+    mRatingValid = false;
+    mCanvas->resetIdle();
 }
 
 void MainFrame::editComment(const wxString& preset) {
@@ -76,14 +100,13 @@ void MainFrame::editComment(const wxString& preset) {
     if (mChatDialog->ShowModal() == wxID_OK) {
         const wxString text = mChatDialog->mText->GetValue();
         const int choice = mChatDialog->mCommentType->GetSelection();
-        if (choice == 0 && mGame.mInterface) {
-            // The trick in view: the live end while the game is played.
-            const Game& shown = mGame.mInterface->shownGame();
-            const int round = std::max(0, shown.getNumRounds() - 1);
-            const int trick = std::max(0, shown.getNumTricks() - 1);
-            mGame.setComment(round, trick, text.utf8_string());
+        if (choice == 0 && mView != nullptr && mView->mShownGame != nullptr) {
+            mView->showPlayerText(-1, text);
+            mGame.setComment(std::max(0, mViewedPosition.round), std::max(0, mViewedPosition.trick),
+                             text.utf8_string());
         } else if (choice == 1) {
             mGameComment = text;
+            // A game already listed takes the typed comment at once.
             if (inGame() && !mGame.mSavePath.empty() && !text.empty())
                 mOpenDialog->setListedComment(mGame.mGameType, wxString::FromUTF8(mGame.mSavePath), text);
         }

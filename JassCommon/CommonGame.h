@@ -27,8 +27,6 @@ enum GameType : int {
 };
 
 
-enum OnlineRole : int { roleLocal = 0, roleHost = 1, roleGuest = 2 };
-
 // The user's seat as the controller sees it: the seat at the referee, the
 // record as shown so far, and the view's switches. The table views' seats
 // provide it; headless tests seat a stand-in.

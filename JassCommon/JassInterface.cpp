@@ -62,11 +62,6 @@ JassInterface::JassInterface()
 
 JassInterface::~JassInterface() = default;
 
-void JassInterface::onMouseDown(int, int, int) {}
-void JassInterface::onMouseMove(int, int) {}
-void JassInterface::onMouseUp(int, int) {}
-void JassInterface::onKey(int) {}
-
 void JassInterface::legalCardsAt(const jsHand& hand, int trump, const jsTrick& trick, jsHand& legal) {
     getLegal(hand, legal, trump, trick);
 }

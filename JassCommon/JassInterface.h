@@ -87,6 +87,8 @@ public:
     virtual void onMouseMove(int x, int y);
     virtual void onMouseUp(int x, int y);
     virtual void onKey(int keyCode);
+    // Asks the hint controller and points at or shows its advice.
+    void requestHint();
     virtual void showGamePosition(bool inViewer, Game* game, const GamePosition& position,
                                   const wxString& comment) = 0;
     virtual void showHint(int /*kind*/, int /*trump*/, int /*trumpVariant*/, int /*call*/) {}
@@ -228,6 +230,9 @@ protected:
     float bubbleLife() const;
 
 private:
+    void toggleBoardZoom();
+    void menuCommand(int symbol);
+    void darkenOwnHand();
     // Index of the earliest entry, or -1.
     int earliestEntry() const;
     // The advisor's turn with a message; its old answer goes before a request reaches it.

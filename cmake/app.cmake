@@ -8,10 +8,25 @@ list(APPEND JASS_LAYERS jass_controller)
 jass_add_test(test_controller jass_controller jass_test_support)
 jass_add_test(test_mofigures jass_mo jass_test_support)
 
+# The table view's input slots and the commands they trigger; hints come from the controller.
+target_sources(jass_view PRIVATE JassCommon/JassInterfaceInput.cpp)
+target_link_libraries(jass_view PUBLIC jass_controller)
+
 # The desktop program: application object and main window.
-target_sources(jass PRIVATE JassClient/App.cpp JassClient/MainFrame.cpp JassClient/MainFrame.h)
-target_link_libraries(jass PRIVATE jass_controller jass_render_gl jass_resources jass_sound)
+add_library(jass_app STATIC JassClient/MainFrame.cpp JassClient/MainFrame.h
+                            JassClient/TableSeats.cpp JassClient/TableSeats.h)
+target_include_directories(jass_app PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/JassClient)
+target_link_libraries(jass_app PUBLIC jass_controller jass_diffmo_seats jass_view_sound jass_render_gl
+                                      jass_resources jass_sound)
+target_sources(jass PRIVATE JassClient/App.cpp)
+target_link_libraries(jass PRIVATE jass_app)
 add_dependencies(jass jass_art)
+
+# Where the program draws what the click test presses: the real main window's
+# renderer laid out as in the program, asked for its sprites' window points.
+add_executable(jass_click_points tests/jass_click_points.cpp)
+target_link_libraries(jass_click_points PRIVATE jass_app)
+add_dependencies(jass_click_points jass_art)
 
 # Desktop entry and icons.
 install(FILES resources/desktop/jass.desktop DESTINATION share/applications)
@@ -30,10 +45,23 @@ endif()
 if(JASS_BUILD_TESTS)
     add_test(NAME jass_program
              COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/jass_program.sh $<TARGET_FILE:jass>
+                     $<TARGET_FILE:jass_click_points>
                      ${CMAKE_BINARY_DIR}/program_shots)
-    set_tests_properties(jass_program PROPERTIES LABELS display TIMEOUT 120)
+    set_tests_properties(jass_program PROPERTIES LABELS display TIMEOUT 240 RUN_SERIAL TRUE)
 endif()
 
 # The controller's figures: a plain program that prints them.
 add_executable(bench_controller bench/bench_controller.cpp)
 target_link_libraries(bench_controller PRIVATE jass_controller)
+
+# The table view's input on the recording doubles.
+jass_add_test(test_viewinput jass_view_test_support)
+
+# The real main window in the test's process, under Xvfb.
+jass_render_display_test(test_mainframe jass_app)
+if(TARGET test_mainframe)
+    add_dependencies(test_mainframe jass_art)
+endif()
+
+# The program's table seats under the controller, on the recording doubles.
+jass_add_test(test_tableseats jass_app jass_view_test_support)

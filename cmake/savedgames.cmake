@@ -38,5 +38,5 @@ target_link_libraries(jass_controller PUBLIC jass_savedgame)
 jass_add_test(test_savedcontroller jass_controller jass_test_support)
 
 # The main window's saved-game commands.
-target_sources(jass PRIVATE JassClient/MainFrameSaved.cpp)
-target_link_libraries(jass PRIVATE jass_savedgame_ui)
+target_sources(jass_app PRIVATE JassClient/MainFrameSaved.cpp)
+target_link_libraries(jass_app PUBLIC jass_savedgame_ui)

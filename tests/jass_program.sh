@@ -1,14 +1,18 @@
 #!/bin/sh
-# The real program under the test's X display: the idle table, then the start-up figures.
-#   jass_program.sh JASS SHOT_DIR
+# The real program under the test's X display: no display, the start-up
+# figures, the idle table, a Schieber trick played by clicks, every logo.
+#   jass_program.sh JASS CLICK_POINTS SHOT_DIR
 set -eu
 jass=$1
-shots=$2
+probe=$2
+shots=$3
 home=$(mktemp -d)
 pid=""
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$home"' EXIT
 export HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data"
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$shots"
+# Fast animations; the Weis question is answered by itself.
+printf '[Global]\nAnimationSpeed=10\n[Rules]\nSchieberAutoSuit=1\n' >"$XDG_CONFIG_HOME/jass.conf"
 
 # Without a display: one clear line and status 1.
 set +e
@@ -22,33 +26,104 @@ echo "$msg" | grep -q "X11 or XWayland display is needed" || { echo "no display:
 JASS_EXIT_AFTER_FIRST_FRAME=1 "$jass" | tee "$shots/startup.txt"
 grep -q "start-up:" "$shots/startup.txt"
 
-# The idle table on screen, shot from the X root window.
-if command -v xdotool >/dev/null && command -v import >/dev/null; then
-    "$jass" &
-    pid=$!
-    win=""
-    for _ in $(seq 1 100); do
-        win=$(xdotool search --onlyvisible --pid "$pid" --name "^Jass$" 2>/dev/null | tail -n 1) || true
-        [ -n "$win" ] && break
-        sleep 0.1
+command -v xdotool >/dev/null && command -v import >/dev/null || { echo "no xdotool or import: skipped the clicks"; exit 0; }
+pyth=/usr/bin/python3
+[ -x "$pyth" ] || pyth=python3
+
+# Where the program draws the logos, the trump choices and the hand's slots.
+points="$shots/points.txt"
+"$probe" >"$points" || true
+grep -q "^logo 0 " "$points" || { echo "no click points"; cat "$points"; exit 1; }
+point() { grep "^$1 $2 " "$points" | head -n 1 | cut -d' ' -f3,4; }
+
+"$jass" 2>"$shots/stderr.txt" &
+pid=$!
+win=""
+for _ in $(seq 1 100); do
+    win=$(xdotool search --onlyvisible --pid "$pid" --name "^Jass$" 2>/dev/null | tail -n 1) || true
+    [ -n "$win" ] && break
+    sleep 0.1
+done
+[ -n "$win" ] || { echo "no main window"; exit 1; }
+click() {
+    # shellcheck disable=SC2086
+    xdotool mousemove --window "$win" $1 click 1
+    sleep "${2:-0.4}"
+}
+shot() { import -window "$win" "$shots/$1.png"; }
+# Pixels that differ between two shots inside a box: x0 y0 x1 y1.
+changed() {
+    "$pyth" - "$shots/$1.png" "$shots/$2.png" "$3" "$4" "$5" "$6" <<'PY'
+import sys
+try:
+    import cairo
+except ImportError:
+    print(99999); sys.exit(0)
+a = cairo.ImageSurface.create_from_png(sys.argv[1])
+b = cairo.ImageSurface.create_from_png(sys.argv[2])
+x0, y0, x1, y1 = map(int, sys.argv[3:7])
+da, db, s = a.get_data(), b.get_data(), a.get_stride()
+n = 0
+for y in range(y0, y1, 2):
+    for x in range(x0, x1, 2):
+        i = y * s + x * 4
+        if sum(abs(da[i + k] - db[i + k]) for k in range(3)) > 60:
+            n += 1
+print(n)
+PY
+}
+# Shoots NAME once the table stands still (two shots a second apart agree).
+still() {
+    shot "$1"
+    for _ in $(seq 1 20); do
+        sleep 1
+        shot still
+        [ "$(changed "$1" still 0 0 1024 768)" -lt 20 ] && return 0
+        cp "$shots/still.png" "$shots/$1.png"
     done
-    [ -n "$win" ] || { kill "$pid"; echo "no main window"; exit 1; }
-    sleep 3
-    import -window root "$shots/idle.png"
-    # Ctrl+Q quits.
-    xdotool windowfocus "$win" 2>/dev/null || true
-    sleep 0.3
-    xdotool key ctrl+q
-    for _ in $(seq 1 50); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$pid" 2>/dev/null; then kill "$pid"; echo "Ctrl+Q did not quit"; exit 1; fi
-    wait "$pid" || true
-    pid=""
-    # Closing idle writes no game.
-    if [ -d "$XDG_DATA_HOME/jass" ] && find "$XDG_DATA_HOME/jass" -name '*.jss' | grep -q .; then
-        echo "a game was written"; exit 1
-    fi
-fi
+}
+sleep 2
+still idle
+
+# Schieber: the logo, a trump, then the hand's cards from the left until one
+# is taken (the others are not playable or not asked for).
+click "$(point logo 0)" 5
+shot dealt
+[ "$(changed idle dealt 150 520 870 620)" -gt 200 ] || { echo "the Schieber logo started nothing"; exit 1; }
+click "$(point trump 0)" 2
+shot trump
+for i in 0 1 2 3 4 5 6 7 8; do
+    click "$(point slot $i)" 0.6
+done
+sleep 3
+shot trick
+[ "$(changed trump trick 150 600 900 768)" -gt 200 ] || { echo "no card left the hand"; exit 1; }
+[ "$(changed trump trick 300 250 720 520)" -gt 200 ] || { echo "nothing reached the trick"; exit 1; }
+
+# Esc goes back to the idle table.
+xdotool key --window "$win" Escape
+sleep 2
+still back
+[ "$(changed idle back 150 520 870 620)" -lt 200 ] || { echo "Esc did not bring the idle table"; exit 1; }
+
+# Each logo starts its game.
+for t in 1 2 3; do
+    click "$(point logo $t)" 4
+    shot "game$t"
+    [ "$(changed idle game$t 150 520 870 620)" -gt 200 ] || { echo "logo $t started nothing"; exit 1; }
+    xdotool key --window "$win" Escape
+    sleep 2
+    still "idle$t"
+done
+
+kill -0 "$pid" 2>/dev/null || { echo "the program ended"; cat "$shots/stderr.txt"; exit 1; }
+# Ctrl+Q quits.
+xdotool key --window "$win" ctrl+q 2>/dev/null || true
+for _ in $(seq 1 50); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 "$pid" 2>/dev/null; then echo "Ctrl+Q did not quit"; exit 1; fi
+wait "$pid" || true
+pid=""
 echo ok

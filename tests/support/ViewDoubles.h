@@ -70,10 +70,19 @@ public:
 class RecordingHost : public TableViewHost {
 public:
     std::vector<int> nextGames;  // the winners handed on
+    std::vector<int> newGames;   // the game types started
+    int backToOwn = 0;
+    int saves = 0;
     bool viewerShown = false;
 
     void nextGame(int winner) override { nextGames.push_back(winner); }
     bool isViewerShown() override { return viewerShown; }
+    void newGame(int gameType) override { newGames.push_back(gameType); }
+    void backToOwnGame() override { backToOwn++; }
+    bool saveGame() override {
+        saves++;
+        return false;
+    }
 };
 
 // Wall time the test sets.

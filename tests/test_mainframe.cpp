@@ -1,0 +1,101 @@
+// The program's main window in this process under Xvfb: the keys' table, the
+// pause, and an autoplay game that books one rating pair per round.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/filefn.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "JassGLCanvas.h"
+#include "JassInterface.h"
+#include "JassResources.h"
+#include "MainFrame.h"
+
+namespace {
+
+class MainFrameTest : public testing::Test {
+protected:
+    void SetUp() override {
+        const std::string home = testing::TempDir() + "jass_mainframe_home";
+        wxMkDir(home, wxS_DIR_DEFAULT);
+        setenv("HOME", home.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+        static int argc = 1;
+        static char name[] = "test_mainframe";
+        static char* argv[] = {name, nullptr};
+        wxApp::SetInstance(new wxApp);
+        ASSERT_TRUE(wxEntryStart(argc, argv)) << "no display";
+        wxTheApp->SetAppName("jass");
+        wxTheApp->SetVendorName("jass");
+        wxTheApp->CallOnInit();
+        const char* args[] = {name, "resetPreferences"};
+        ASSERT_TRUE(JassResources::getInstance().init(2, args));
+        JassResources::getInstance().mAnimationSpeed = 10;
+        frame = new MainFrame();
+        frame->Show();
+        ASSERT_TRUE(frame->initTable());
+        JassInterface::noPauseDefault = false;
+    }
+    void TearDown() override {
+        if (frame != nullptr) frame->Destroy();
+        for (int i = 0; i < 5; i++) wxYield();
+    }
+    void key(int code) {
+        wxKeyEvent e(wxEVT_CHAR_HOOK);
+        e.m_keyCode = code;
+        frame->GetEventHandler()->ProcessEvent(e);
+    }
+    MainFrame* frame = nullptr;
+};
+
+TEST_F(MainFrameTest, F2AndF3SwitchTheViewOnlyInAGame) {
+    key(WXK_F3);
+    EXPECT_FALSE(frame->renderer().is3d());
+    frame->startGame(gtSchieber);
+    key(WXK_F3);
+    EXPECT_TRUE(frame->renderer().is3d());
+    EXPECT_EQ(JassResources::getInstance().mRenderMode, 1);
+    key(WXK_F2);
+    EXPECT_FALSE(frame->renderer().is3d());
+    frame->leaveGame();
+    EXPECT_FALSE(frame->inGame());
+}
+
+TEST_F(MainFrameTest, PauseStopsTheRefereeAndSpaceStepsOnce) {
+    JassInterface::noPauseDefault = true;
+    frame->startGame(gtDifferenzler);
+    for (int i = 0; i < 200; i++) frame->tick();
+    key(WXK_PAUSE);
+    ASSERT_TRUE(frame->paused());
+    const Game* shown = frame->view()->mShownGame;
+    const int played = shown->getNumCardsPlayed();
+    const size_t queued = frame->view()->queue().size();
+    for (int i = 0; i < 300; i++) frame->tick();
+    EXPECT_EQ(shown->getNumCardsPlayed(), played);
+    EXPECT_EQ(frame->view()->queue().size(), queued);
+    for (int i = 0; i < 200 && shown->getNumCardsPlayed() == played; i++) key(WXK_SPACE);
+    EXPECT_GT(shown->getNumCardsPlayed(), played);
+    key(WXK_PAUSE);
+    EXPECT_FALSE(frame->paused());
+}
+
+TEST_F(MainFrameTest, AutoplayGameBooksOneRatingPairPerRound) {
+    JassResources& res = JassResources::getInstance();
+    res.mRules.useWinPoints = 0;
+    res.mRules.numRounds = 2;
+    JassInterface::noPauseDefault = true;
+    frame->startGame(gtSchieber);
+    for (int i = 0; i < 40000 && frame->ratedRounds() < 2; i++) frame->gameStep();
+    // The end of the game shows after the last round: nothing is booked twice.
+    for (int i = 0; i < 500; i++) frame->gameStep();
+    EXPECT_EQ(frame->ratedRounds(), 2);
+    int human = 0, computer = 0;
+    EXPECT_TRUE(res.getRating(gtSchieber, 0, human, computer));
+    EXPECT_TRUE(res.getRating(gtSchieber, 1, human, computer));
+    EXPECT_FALSE(res.getRating(gtSchieber, 2, human, computer));
+    frame->leaveGame();
+}
+
+} // namespace
