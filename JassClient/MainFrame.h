@@ -66,6 +66,10 @@ public:
     void editComment(const wxString& preset);
     OpenDialog* openDialog() { return mOpenDialog; }
     ChatDialog* chatDialog() { return mChatDialog; }
+    bool ratingValid() const { return mRatingValid; }
+    const wxString& gameComment() const { return mGameComment; }
+    // Shows an error (a box captioned "Error" without parent); tests record it instead.
+    std::function<void(const wxString&)> showError;
 
     CommonGame& game() { return mGame; }
     JassGLRenderer& renderer() { return mRenderer; }

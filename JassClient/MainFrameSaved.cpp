@@ -17,6 +17,7 @@
 #include <cstdio>
 
 void MainFrame::initSavedGames() {
+    showError = [](const wxString& text) { wxMessageBox(text, "Error", wxOK | wxCENTRE, nullptr); };
     mGame.mMakeSavePath = [](int gameType) {
         return JassResources::getInstance().makeSaveFileName(gameType).utf8_string();
     };
@@ -32,9 +33,8 @@ void MainFrame::reportSaveError() {
     // Once per game in a box; standard error every time.
     if (mSaveErrorShownFor == mGame.mSavePath) return;
     mSaveErrorShownFor = mGame.mSavePath;
-    wxMessageBox(TextProvider::getInstance().format(
-                     "SAVE_FAILED", {wxString::FromUTF8(mGame.mSavePath), wxString::FromUTF8(mGame.mSaveError)}),
-                 "Error", wxOK | wxCENTRE, nullptr);
+    showError(TextProvider::getInstance().format(
+        "SAVE_FAILED", {wxString::FromUTF8(mGame.mSavePath), wxString::FromUTF8(mGame.mSaveError)}));
 }
 
 bool MainFrame::saveGame() {
@@ -66,8 +66,7 @@ void MainFrame::openGame() {
     HumanSeat* seat = mGame.loadGame(path.utf8_string());
     if (seat == nullptr || mView == nullptr || mView->mShownGame == nullptr) {
         if (seat == nullptr)
-            wxMessageBox("Cannot read file\n" + wxString::FromUTF8(mGame.mLoadError), "Error",
-                         wxOK | wxCENTRE, nullptr);
+            showError("Cannot read file\n" + wxString::FromUTF8(mGame.mLoadError));
         if (mView == nullptr) mCanvas->setInterface(&mIdleInput);
         else mCanvas->setInterface(mView->canvasClient());
         return;

@@ -40,3 +40,8 @@ jass_add_test(test_savedcontroller jass_controller jass_test_support)
 # The main window's saved-game commands.
 target_sources(jass_app PRIVATE JassClient/MainFrameSaved.cpp)
 target_link_libraries(jass_app PUBLIC jass_savedgame_ui)
+# The main window's saving, opening and comments in process under Xvfb.
+jass_render_display_test(test_mainframe_saved jass_app)
+if(TARGET test_mainframe_saved)
+    add_dependencies(test_mainframe_saved jass_art)
+endif()
