@@ -2,6 +2,7 @@
 
 #include "OpenDialog.h"
 
+#include <wx/display.h>
 #include <wx/iconbndl.h>
 #include <wx/image.h>
 #include <wx/mstream.h>
@@ -82,7 +83,11 @@ MainFrame::MainFrame()
     ensureImageHandlers();
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     SetIcons(appIcons());
-    SetClientSize(1024, 768);
+    const JassResources& res = JassResources::getInstance();
+    wxPoint position(res.mWindowLeft, res.mWindowTop);
+    // A stored place on a display that is gone.
+    if (wxDisplay::GetFromPoint(position) == wxNOT_FOUND) position = wxPoint(10, 10);
+    SetSize(position.x, position.y, res.mWindowWidth, res.mWindowHeight);
     mCanvas = new JassGLCanvas(this, GetClientSize());
     mTableSound = std::make_unique<SoundPlayerSound>(SoundPlayer::getInstance());
     TableSound::setInstance(mTableSound.get());
@@ -106,6 +111,13 @@ MainFrame::MainFrame()
 MainFrame::~MainFrame() {
     mTimer.Stop();
     if (mOpenDialog != nullptr) mOpenDialog->saveComments();
+    JassResources& res = JassResources::getInstance();
+    const wxRect place = GetRect();
+    res.mWindowLeft = place.x;
+    res.mWindowTop = place.y;
+    res.mWindowWidth = place.width;
+    res.mWindowHeight = place.height;
+    res.save();
     if (mCanvas != nullptr) mCanvas->setInterface(nullptr);
     mView = nullptr;
     mGame.reset();

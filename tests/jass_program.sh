@@ -51,7 +51,8 @@ click() {
     sleep "${2:-0.4}"
 }
 shot() { import -window "$win" "$shots/$1.png"; }
-# Pixels that differ between two shots inside a box: x0 y0 x1 y1.
+# Pixels that differ between two shots inside a box: x0 y0 x1 y1 as
+# hundredths of the shot's width and height.
 changed() {
     "$pyth" - "$shots/$1.png" "$shots/$2.png" "$3" "$4" "$5" "$6" <<'PY'
 import sys
@@ -61,7 +62,10 @@ except ImportError:
     print(99999); sys.exit(0)
 a = cairo.ImageSurface.create_from_png(sys.argv[1])
 b = cairo.ImageSurface.create_from_png(sys.argv[2])
-x0, y0, x1, y1 = map(int, sys.argv[3:7])
+w, h = min(a.get_width(), b.get_width()), min(a.get_height(), b.get_height())
+x0, y0, x1, y1 = (int(v) for v in sys.argv[3:7])
+x0, x1 = x0 * w // 100, x1 * w // 100
+y0, y1 = y0 * h // 100, y1 * h // 100
 da, db, s = a.get_data(), b.get_data(), a.get_stride()
 n = 0
 for y in range(y0, y1, 2):
@@ -78,7 +82,7 @@ still() {
     for _ in $(seq 1 20); do
         sleep 1
         shot still
-        [ "$(changed "$1" still 0 0 1024 768)" -lt 20 ] && return 0
+        [ "$(changed "$1" still 0 0 100 100)" -lt 20 ] && return 0
         cp "$shots/still.png" "$shots/$1.png"
     done
 }
@@ -89,7 +93,7 @@ still idle
 # is taken (the others are not playable or not asked for).
 click "$(point logo 0)" 5
 shot dealt
-[ "$(changed idle dealt 150 520 870 620)" -gt 200 ] || { echo "the Schieber logo started nothing"; exit 1; }
+[ "$(changed idle dealt 15 66 85 81)" -gt 200 ] || { echo "the Schieber logo started nothing"; exit 1; }
 click "$(point trump 0)" 2
 shot trump
 for i in 0 1 2 3 4 5 6 7 8; do
@@ -97,20 +101,20 @@ for i in 0 1 2 3 4 5 6 7 8; do
 done
 sleep 3
 shot trick
-[ "$(changed trump trick 150 600 900 768)" -gt 200 ] || { echo "no card left the hand"; exit 1; }
-[ "$(changed trump trick 300 250 720 520)" -gt 200 ] || { echo "nothing reached the trick"; exit 1; }
+[ "$(changed trump trick 15 78 88 100)" -gt 200 ] || { echo "no card left the hand"; exit 1; }
+[ "$(changed trump trick 29 32 70 68)" -gt 200 ] || { echo "nothing reached the trick"; exit 1; }
 
 # Esc goes back to the idle table.
 xdotool key --window "$win" Escape
 sleep 2
 still back
-[ "$(changed idle back 150 520 870 620)" -lt 200 ] || { echo "Esc did not bring the idle table"; exit 1; }
+[ "$(changed idle back 15 66 85 81)" -lt 200 ] || { echo "Esc did not bring the idle table"; exit 1; }
 
 # Each logo starts its game.
 for t in 1 2 3; do
     click "$(point logo $t)" 4
     shot "game$t"
-    [ "$(changed idle game$t 150 520 870 620)" -gt 200 ] || { echo "logo $t started nothing"; exit 1; }
+    [ "$(changed idle game$t 15 66 85 81)" -gt 200 ] || { echo "logo $t started nothing"; exit 1; }
     xdotool key --window "$win" Escape
     sleep 2
     still "idle$t"

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "CommonGame.h"
+#include "ControllerCases.h"
 #include "DiffJasserAdapter.h"
 #include "MoComputerPlayer.h"
 #include "MoTableManager.h"
@@ -94,26 +95,7 @@ std::unique_ptr<HumanSeat> makeSeat(int gameType, int*) {
     }
 }
 
-struct Case {
-    const char* name;
-    int gameType;
-    void (*rules)(CommonGame&);
-};
-
-void shortSchieber(CommonGame& g) { g.mSchieberRules.winPoints = 1000; }
-void coiffeur8(CommonGame& g) { g.mCoiffeurRules.initCoiffeur8(); }
-void coiffeur10(CommonGame& g) { g.mCoiffeurRules.initCoiffeur10(); }
-void diffOpen(CommonGame& g) {
-    g.mDiffRules.openCalls = true;
-    g.mDiffRules.numRounds = 4;
-}
-void diffHidden(CommonGame& g) {
-    g.mDiffRules.openCalls = false;
-    g.mDiffRules.numRounds = 4;
-}
-void moShort(CommonGame& g) { g.mMoRules.numRounds = 4; }
-
-class ControllerGames : public ::testing::TestWithParam<Case> {};
+class ControllerGames : public ::testing::TestWithParam<ControllerCase> {};
 
 uint64_t cardSet(const jsHand& hand) {
     uint64_t bits = 0;
@@ -132,7 +114,7 @@ void expectSameDeals(const Game& a, const Game& b) {
 }
 
 TEST_P(ControllerGames, AutoplayRunsToItsEndWithHintsAndTheSameDeals) {
-    const Case& c = GetParam();
+    const ControllerCase& c = GetParam();
     CommonGame game;
     game.setSeatFactory(makeSeat);
     c.rules(game);
@@ -149,33 +131,12 @@ TEST_P(ControllerGames, AutoplayRunsToItsEndWithHintsAndTheSameDeals) {
     }
     ASSERT_TRUE(game.mTableManager->isFinished()) << "stalled: an answer was refused";
     const Game& shown = seat->shownGame();
-    // The seat's totals are the referee's: compare with a computer seat's copy.
-    const Player& seat1 = *game.mPlayers[1];
-    if (auto* s = dynamic_cast<const SchieberPlayer*>(&seat1)) {
-        const auto& mine = dynamic_cast<const jsGame&>(shown);
-        EXPECT_EQ(mine.points[0], s->getGame().points[0]);
-        EXPECT_EQ(mine.points[1], s->getGame().points[1]);
-    } else if (auto* d = dynamic_cast<const DiffPlayer*>(&seat1)) {
-        const auto& mine = dynamic_cast<const diffGame&>(shown);
-        for (int p = 0; p < 4; p++) EXPECT_EQ(mine.totalDiff[p], d->getGame().totalDiff[p]);
-    } else {
-        const auto& mine = dynamic_cast<const MoGame&>(shown);
-        const auto& ref = static_cast<const MoTableManager&>(*game.mTableManager).getGame();
-        for (int p = 0; p < 4; p++) EXPECT_EQ(mine.pointsTotal[p], ref.pointsTotal[p]);
-    }
+    expectRefereeTotals(game, shown);
     std::unique_ptr<Game> simulated = game.simulateGame(c.gameType, game.mStartSeed);
     expectSameDeals(shown, *simulated);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Types, ControllerGames,
-    ::testing::Values(Case{"Schieber", gtSchieber, shortSchieber},
-                      Case{"Coiffeur8", gtCoiffeur, coiffeur8},
-                      Case{"Coiffeur10", gtCoiffeur, coiffeur10},
-                      Case{"DifferenzlerOpen", gtDifferenzler, diffOpen},
-                      Case{"DifferenzlerHidden", gtDifferenzler, diffHidden},
-                      Case{"Molotow", gtMolotow, moShort}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Types, ControllerGames, controllerCases(), controllerCaseName);
 
 TEST(Controller, FirstPlayersAdvanceAndResetKeepsThem) {
     CommonGame game;

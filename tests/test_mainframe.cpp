@@ -33,6 +33,7 @@ protected:
         const char* args[] = {name, "resetPreferences"};
         ASSERT_TRUE(JassResources::getInstance().init(2, args));
         JassResources::getInstance().mAnimationSpeed = 10;
+        place();
         frame = new MainFrame();
         frame->Show();
         ASSERT_TRUE(frame->initTable());
@@ -47,8 +48,23 @@ protected:
         e.m_keyCode = code;
         frame->GetEventHandler()->ProcessEvent(e);
     }
+    virtual void place() {}
     MainFrame* frame = nullptr;
 };
+
+class MainFrameOffScreenTest : public MainFrameTest {
+protected:
+    void place() override {
+        JassResources::getInstance().mWindowLeft = 20000;
+        JassResources::getInstance().mWindowTop = 20000;
+    }
+};
+
+TEST_F(MainFrameOffScreenTest, StoredPlaceOnNoDisplayOpensAtTenTen) {
+    EXPECT_EQ(frame->GetPosition(), wxPoint(10, 10));
+    const wxSize size = frame->GetSize();
+    EXPECT_EQ(size.x, JassResources::getInstance().mWindowWidth);
+}
 
 TEST_F(MainFrameTest, F2AndF3SwitchTheViewOnlyInAGame) {
     key(WXK_F3);
@@ -95,7 +111,17 @@ TEST_F(MainFrameTest, AutoplayGameBooksOneRatingPairPerRound) {
     EXPECT_TRUE(res.getRating(gtSchieber, 0, human, computer));
     EXPECT_TRUE(res.getRating(gtSchieber, 1, human, computer));
     EXPECT_FALSE(res.getRating(gtSchieber, 2, human, computer));
+
+    // The next game, after a win of team 0, is opened by seat 1 or 3 and plays on.
+    frame->startNextGame(0);
+    ASSERT_TRUE(frame->inGame());
+    EXPECT_EQ(frame->ratedRounds(), 0);
+    EXPECT_TRUE(frame->game().mFirstPlayer == 1 || frame->game().mFirstPlayer == 3)
+        << frame->game().mFirstPlayer;
+    for (int i = 0; i < 3000 && frame->view()->mShownGame->getNumCardsPlayed() < 8; i++) frame->gameStep();
+    EXPECT_GE(frame->view()->mShownGame->getNumCardsPlayed(), 8);
     frame->leaveGame();
+    EXPECT_FALSE(frame->inGame());
 }
 
 } // namespace
