@@ -1,5 +1,6 @@
 #include "MainFrame.h"
 
+#include "ChatDialog.h"
 #include "OpenDialog.h"
 
 #include <wx/display.h>
@@ -362,6 +363,8 @@ void MainFrame::updatePlayerPictures() {
 void MainFrame::setLanguage(int language) {
     JassResources& res = JassResources::getInstance();
     if (language != res.mLanguage && res.loadTexts(language)) res.mLanguage = language;
+    if (mChatDialog != nullptr) mChatDialog->updateTexts(res.mLanguage);
+    if (mOpenDialog != nullptr) mOpenDialog->updateTexts(res.mLanguage);
     mCanvas->setCurrent();
     mRenderer.setLanguage(res.mLanguage);
 }

@@ -23,8 +23,6 @@ void MainFrame::initSavedGames() {
     };
     mOpenDialog = new OpenDialog(this);
     mChatDialog = new ChatDialog(this);
-    mOpenDialog->updateTexts(0);
-    mChatDialog->updateTexts(0);
 }
 
 void MainFrame::reportSaveError() {

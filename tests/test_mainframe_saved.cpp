@@ -23,6 +23,7 @@
 #include "MainFrame.h"
 #include "OpenDialog.h"
 #include "SavedGame.h"
+#include "TextProvider.h"
 
 namespace {
 
@@ -130,6 +131,10 @@ TEST_F(SavedMainFrameTest, AFileThatCannotBeReadIsNamedAndTheIdleTableStays) {
     EXPECT_TRUE(errors[0].StartsWith("Cannot read file"));
     EXPECT_NE(errors[0].Find("broken.jss"), wxNOT_FOUND);
     EXPECT_EQ(bytes(path), "Jass {\n\tfirstPlayer 1\n}\n");
+    // Start-up gave both windows the texts of the table.
+    EXPECT_EQ(frame->chatDialog()->GetTitle(), TextProvider::getInstance().getText("COMMENT"));
+    EXPECT_EQ(frame->openDialog()->GetTitle(), TextProvider::getInstance().getText("OPEN"));
+    EXPECT_FALSE(frame->chatDialog()->GetTitle().EndsWith("not found"));
 }
 
 TEST_F(SavedMainFrameTest, LetterKeysOpenTheCommentEditor) {
