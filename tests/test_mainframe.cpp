@@ -11,6 +11,7 @@
 #include "JassInterface.h"
 #include "JassResources.h"
 #include "MainFrame.h"
+#include "SchieberMessage.h"
 
 namespace {
 
@@ -122,6 +123,35 @@ TEST_F(MainFrameTest, AutoplayGameBooksOneRatingPairPerRound) {
     EXPECT_GE(frame->view()->mShownGame->getNumCardsPlayed(), 8);
     frame->leaveGame();
     EXPECT_FALSE(frame->inGame());
+}
+
+TEST_F(MainFrameTest, AutomaticContinueRunsWithoutInputWhileTheViewWaits) {
+    JassResources::getInstance().mAutoClickDelay = 4;
+    frame->startGame(gtMolotow);
+    JassInterface* view = frame->view();
+    const Game* shown = view->mShownGame;
+    // The user's cards by the hint (no Weis), until the first trick is over and its end waits.
+    bool waiting = false;
+    for (int i = 0; i < 20000 && !waiting; i++) {
+        frame->tick();
+        if (view->mLastDispatchedType == requestCard && view->mLeftDown == false) {
+            int t = -1, v = 0, c = 0, card = -1;
+            if (frame->game().getHint(t, v, c, card) == notifyCard) view->cardClicked(card);
+        } else if (view->mLastDispatchedType == requestSuits) {
+            view->suitsSelected(jsSuits{});
+        }
+        for (const QueuedMessage& e : view->queue()) waiting = waiting || e.waitForClick;
+    }
+    ASSERT_TRUE(waiting);
+    const int tricks = shown->getNumTricks();
+    // No input: the canvas would be idle after 500 ticks, the wait needs four seconds of wall time.
+    for (int i = 0; i < 4000 && shown->getNumTricks() == tricks; i++) {
+        frame->tick();
+        wxMilliSleep(2);
+    }
+
+    EXPECT_GT(shown->getNumTricks(), tricks);
+    JassResources::getInstance().mAutoClickDelay = 0;
 }
 
 } // namespace
