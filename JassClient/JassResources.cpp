@@ -1,5 +1,7 @@
 #include "JassResources.h"
 
+#include "SavedGame.h"
+
 #include "JassAssert.h"
 #include "TextTable.h"
 
@@ -292,11 +294,9 @@ const wxString& JassResources::getGamePath(int gameType) const {
 }
 
 wxString JassResources::makeSaveFileName(int gameType) const {
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = saveClock ? saveClock() : std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    char name[64];
-    std::snprintf(name, sizeof name, "%i-%02i-%02i--%02i-%02i-%02i.jss", local.tm_year + 1900, local.tm_mon + 1,
-                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
-    return getGamePath(gameType) + "/" + name;
+    const std::string folder(getGamePath(gameType).utf8_str());
+    return wxString::FromUTF8(uniqueSaveFileName(folder, local, mIssuedSaveNames));
 }

@@ -7,9 +7,11 @@
 #include <wx/image.h>
 #include <wx/string.h>
 
+#include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -110,7 +112,11 @@ public:
 
     const wxString& getResourceFolder() const { return mResourceDir; }
     const wxString& getGamePath(int gameType) const;
+    // A name from the local time that no file on disk and no earlier call of
+    // this run has: "-2", "-3", ... before ".jss" when the plain one is taken.
     wxString makeSaveFileName(int gameType) const;
+    // The clock of makeSaveFileName; none is the system clock (tests set one).
+    std::function<std::time_t()> saveClock;
 
     // Called with the message when a required resource is missing; the process then ends with
     // status 1. The default shows a message box in a GUI program and writes to stderr otherwise.
@@ -219,6 +225,7 @@ public:
     class SettingsTransfer;
 
 private:
+    mutable std::set<std::string> mIssuedSaveNames;
     JassResources();
     void transferSettings(SettingsTransfer& io);
     void checkSettings();

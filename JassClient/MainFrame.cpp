@@ -1,5 +1,8 @@
 #include "MainFrame.h"
 
+#include "ChatDialog.h"
+#include "OpenDialog.h"
+
 #include <wx/display.h>
 #include <wx/iconbndl.h>
 #include <wx/image.h>
@@ -113,10 +116,12 @@ MainFrame::MainFrame()
     Bind(wxEVT_MENU, &MainFrame::onQuit, this, wxID_EXIT);
     mLiveEnd.reset();
     mViewedPosition.reset();
+    initSavedGames();
 }
 
 MainFrame::~MainFrame() {
     mTimer.Stop();
+    if (mOpenDialog != nullptr) mOpenDialog->saveComments();
     // The viewer and the rating window store their geometry before the settings are written.
     delete mViewer;
     mViewer = nullptr;
@@ -216,6 +221,9 @@ void MainFrame::startGame(int gameType) {
     seed = chooseFirstDeal(gameType, seed);
     mCanvas->setInterface(&mIdleInput);
     mView = nullptr;
+    mGame.clearComments();
+    mGameComment.clear();
+    mShownTricks.restart();
     mGame.startInteractiveGame(gameType, seed, seed);
     if (mViewer) {
         // The viewer shows its own copy of the comparison game, never the record replaced here.
@@ -390,6 +398,8 @@ void MainFrame::setLanguage(int language) {
     JassResources& res = JassResources::getInstance();
     if (language != res.mLanguage && res.loadTexts(language)) res.mLanguage = language;
     if (mPreferences) mPreferences->updateTexts(res.mLanguage);
+    if (mChatDialog != nullptr) mChatDialog->updateTexts(res.mLanguage);
+    if (mOpenDialog != nullptr) mOpenDialog->updateTexts(res.mLanguage);
     mCanvas->setCurrent();
     mRenderer.setLanguage(res.mLanguage);
     if (mRatingWindow) {
@@ -425,6 +435,7 @@ void MainFrame::gameStep() {
     }
     if (!inGame()) return;
     mGame.processMessages();
+    autoSave();
     if (mView == nullptr || mView->mShownGame == nullptr || mView->mShownGame->getNumRounds() == 0)
         return;
     bookShownRounds();
@@ -466,6 +477,13 @@ void MainFrame::onCharHook(wxKeyEvent& event) {
         default:
             break;
         }
+    }
+    // Letters open the comment editor with the letter (upper case with Shift).
+    if (mView != nullptr && code >= 'A' && code <= 'Z' && !event.ControlDown() && !event.AltDown() &&
+        !event.MetaDown()) {
+        const wxChar letter = event.ShiftDown() ? wxChar(code) : wxChar(code - 'A' + 'a');
+        CallAfter([this, letter] { editComment(wxString(letter)); });
+        return;
     }
     // The focused canvas hands the key to the table view.
     event.Skip();

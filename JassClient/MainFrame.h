@@ -11,6 +11,7 @@
 #include "JassCanvasClient.h"
 #include "JassGLRenderer.h"
 #include "JassRenderResources.h"
+#include "SavedGame.h"
 #include "TableViewHost.h"
 
 class GameViewer;
@@ -19,6 +20,8 @@ class JassInterface;
 class PreferencesDialog;
 class RatingWindow;
 class TableSound;
+class OpenDialog;
+class ChatDialog;
 
 // The main window: the table canvas, the game controller, the user's table
 // view and the 10 ms tick.
@@ -54,7 +57,8 @@ public:
     bool isViewerShown() override;
     void newGame(int gameType) override;
     void backToOwnGame() override;
-    bool saveGame() override { return mGame.saveGame(); }
+    // Writes the game and lists it in the browser; a failure is reported.
+    bool saveGame() override;
     void toggle3D() override;
     void closeWindow() override { CallAfter([this] { Close(false); }); }
     // Review and help; these run at once, inside the view's handler.
@@ -67,6 +71,18 @@ public:
     const GamePosition& viewedPosition() const { return mViewedPosition; }
     // The idle table's menu symbols: close, settings, rating, open, help.
     void idleMenuCommand(int symbol);
+
+    // The browser modally, then the chosen game loaded; "Cannot read file" on failure.
+    void openGame();
+    // The comment editor with a preset text; choice 0 comments the viewed trick,
+    // choice 1 becomes the game's comment in the browser.
+    void editComment(const wxString& preset);
+    OpenDialog* openDialog() { return mOpenDialog; }
+    ChatDialog* chatDialog() { return mChatDialog; }
+    bool ratingValid() const { return mRatingValid; }
+    const wxString& gameComment() const { return mGameComment; }
+    // Shows an error (a box captioned "Error" without parent); tests record it instead.
+    std::function<void(const wxString&)> showError;
 
     CommonGame& game() { return mGame; }
     JassGLRenderer& renderer() { return mRenderer; }
@@ -111,6 +127,10 @@ private:
     void onCharHook(wxKeyEvent& event);
     void onClose(wxCloseEvent& event);
     void onQuit(wxCommandEvent& event);
+    // Saved games: created at start-up, the save path maker, the autosave of shown tricks.
+    void initSavedGames();
+    void autoSave();
+    void reportSaveError();
     void startTick();
     // The view of a new game: renderer, main window and switches.
     void setUpView(JassInterface& view);
@@ -138,4 +158,9 @@ private:
     GamePosition mViewedPosition;
     wxImage mPictures[4];
     bool mRulesReported = false;
+    OpenDialog* mOpenDialog = nullptr;
+    ChatDialog* mChatDialog = nullptr;
+    wxString mGameComment;
+    ShownTrickWatch mShownTricks;
+    std::string mSaveErrorShownFor;
 };

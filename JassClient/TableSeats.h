@@ -20,6 +20,7 @@ public:
         mSeat->showGamePosition(false, mSeat->mShownGame, end, wxString());
     }
     bool reviewing() const override { return mSeat->mReviewMode; }
+    std::string title() const override { return mSeat->mTitle.utf8_string(); }
     JassInterface& view() { return *mSeat; }
 
 private:

@@ -148,6 +148,7 @@ HumanSeat* CommonGame::startInteractiveGame(int gameType, int seed, int currentS
     reset();
     mGameType = gameType;
     checkGameType("CommonGame::startInteractiveGame");
+    mSavePath = mMakeSavePath ? mMakeSavePath(gameType) : std::string();
     JASS_ASSERT(mSeatFactory);
     mTableManager = createTableManager();
     const bool strikes = mGameType == gtSchieber || mGameType == gtCoiffeur;

@@ -8,6 +8,7 @@
 #include "GamePosition.h"
 #include "MoRules.h"
 #include "Player.h"
+#include "SavedGame.h"
 #include "SchieberMessageHandler.h"
 #include "TableManager.h"
 #include "diffRules.h"
@@ -41,6 +42,8 @@ public:
     virtual void showRecordEnd() {}
     // While the view reviews an earlier position the live game stands.
     virtual bool reviewing() const { return false; }
+    // The view's one-line title of the game.
+    virtual std::string title() const { return {}; }
 };
 
 // Makes the user's seat of a game type; strikes is the controller's pair for
@@ -102,8 +105,28 @@ public:
     // The figure the rating compares for the seat's round (lower is better for
     // Differenzler and Molotow).
     int pointsDifference(const Round& round, int seat) const;
-    // Saving belongs to the saved games; nothing is written yet.
-    bool saveGame() { return false; }
+    // Saved games. saveGame writes the game to mSavePath (atomically); false
+    // without a referee or view, without a path, or when the write fails, with
+    // the reason in mSaveError.
+    bool saveGame();
+    // Reads and replays a saved game; none on failure (nothing changed, the
+    // reason with the file name in mLoadError). The game gets a new save path.
+    HumanSeat* loadGame(const std::string& path);
+    static GameType peekGameType(const std::string& path);
+    void setComment(int roundNr, int trickNr, const std::string& text);
+    bool getComment(int roundNr, int trickNr, std::string& out) const;
+    void clearComments() { mComments.clear(); }
+    // The view's title; empty without a game.
+    void gameTitle(std::string& out) const;
+    // The referee's generator state after a replay of the record from the
+    // start seed: the deals still to come of a game shown up to the record.
+    int seedAfterReplay(const Game& record) const;
+
+    // Makes the save path of each game start (a new name in the type's folder).
+    std::function<std::string(int gameType)> mMakeSavePath;
+    CommentList mComments;
+    std::string mSaveError;
+    std::string mLoadError;
 
     // Rules for the next games; false (and nothing changed) when they fail validation.
     bool setSchieberRules(const jsRules& rules);

@@ -24,7 +24,9 @@ const TextKey fixedKeys[] = {
     {"APPLICATION_NAME", ""}, {"GAME_VIEWER", ""}, {"HELP_FILE", ""}, {"RATING", ""}, {"COMMENT", ""},
     {"OPEN", ""}, {"CHANGE_COMMENT", ""}, {"IMPORT", ""}, {"EXPORT", ""}, {"DELETE", ""}, {"CLOSE", ""},
     {"SINGLE_SELECTION_NEEDED", ""}, {"GAME_COMMENT", ""}, {"PLEASE_ENTER_COMMENT", ""},
-    {"FILE_NOT_VALID", ""}, {"RULES_SCHIEBER_POINTS", "i"}, {"RULES_SCHIEBER_ROUNDS", "i"},
+    {"FILE_NOT_VALID", ""}, {"IMPORT_FAILED", "ss"}, {"EXPORT_FAILED", "ss"}, {"DELETE_FAILED", "ss"},
+    {"DELETE_GAMES_QUESTION", "i"}, {"COMMENTS_NOT_SAVED", "ss"}, {"SAVE_FAILED", "ss"},
+    {"RULES_SCHIEBER_POINTS", "i"}, {"RULES_SCHIEBER_ROUNDS", "i"},
     {"RULES_DIFFERENZLER_OPEN", "i"}, {"RULES_DIFFERENZLER_HIDDEN", "i"}, {"RULES_MOLOTOW", "i"},
     {"RULES_COIFFEUR_8", ""}, {"RULES_COIFFEUR_10", ""},
     // Preferences.

@@ -150,9 +150,24 @@ TEST_F(ResourceTest, GameFoldersAndSaveNames) {
     ASSERT_TRUE(std::regex_match(file, std::regex(R"(\d{4}-\d\d-\d\d--\d\d-\d\d-\d\d\.jss)"))) << file;
     EXPECT_EQ(std::stoi(file.substr(5, 2)), local.tm_mon + 1) << "months run 1..12";
     EXPECT_EQ(name.BeforeLast('/'), res().getGamePath(2));
-    if (std::time(nullptr) == before) {
-        EXPECT_EQ(name, again);
-    }
+    EXPECT_NE(name, again);
+    // A fixed clock: two names in one second and a name already on disk get suffixes.
+    std::tm march{};
+    march.tm_year = 2027 - 1900;
+    march.tm_mon = 2;
+    march.tm_mday = 5;
+    march.tm_hour = 14;
+    march.tm_isdst = -1;
+    const std::time_t fixed = std::mktime(&march);
+    res().saveClock = [fixed] { return fixed; };
+    const wxString folder = res().getGamePath(0) + "/2027-03-05--14-00-00";
+    EXPECT_EQ(res().makeSaveFileName(0), folder + ".jss");
+    EXPECT_EQ(res().makeSaveFileName(0), folder + "-2.jss");
+    std::FILE* taken = std::fopen((folder + "-3.jss").utf8_str(), "w");
+    ASSERT_TRUE(taken);
+    std::fclose(taken);
+    EXPECT_EQ(res().makeSaveFileName(0), folder + "-4.jss");
+    res().saveClock = nullptr;
     EXPECT_DEATH(res().getGamePath(4), "0 <= gameType && gameType < numGameTypes");
 }
 
