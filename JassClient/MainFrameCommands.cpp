@@ -2,6 +2,8 @@
 // record, resuming from the viewed position, the play mode's rating flag, the manual.
 #include "MainFrame.h"
 
+#include "GameViewer.h"
+
 #include <wx/utils.h>
 
 #include "HelpPage.h"
@@ -35,8 +37,12 @@ void MainFrame::navigate(int step) {
     CommonGame::stepPosition(mViewedPosition, *mView->mShownGame, step);
     // Review first: the layout of an earlier position asks nothing live.
     mView->setReviewMode(true);
+    std::string comment;
+    mGame.getComment(mViewedPosition.round, mViewedPosition.trick, comment);
     mCanvas->setCurrent();
-    mView->showGamePosition(false, mView->mShownGame, mViewedPosition, wxString());
+    mView->showGamePosition(false, mView->mShownGame, mViewedPosition, wxString::FromUTF8(comment));
+    // The viewer shows the comparison game at the same position.
+    if (isViewerShown() && mComparisonGame) mViewer->showGame(mComparisonGame.get(), mViewedPosition);
 }
 
 void MainFrame::resumeFromPosition() {
