@@ -6,7 +6,7 @@
 // the rounds, so that instructions a round can be counted:
 //   valgrind --tool=callgrind --toggle-collect='*playGames*' bench_referee --games 200
 // The instructions of the run divided by the rounds printed are the figure
-// (Release build: about 31,200 a round, of which the seats take about 6,000).
+// (Release build: about 31,200 a round, of which the seats take about 8,600).
 #include "CardList.h"
 #include "RandomGenerator.h"
 #include "SchieberMessage.h"
