@@ -516,18 +516,113 @@ int HackerJasser::grabFollow() const {
     return choice;
 }
 
-// Points are still needed: the cost of each legal card against the points
-// the hand is expected to bring.
-int HackerJasser::takeFollow() const {
-    const int h = half();
+// Adjustments of a card's cost while points are still needed, in points (times M).
+constexpr struct {
+    int64_t ownedBreak = 5;        // a card that breaks a colour's own sure sequence
+    int64_t underOverNell = 50;    // the trump Under over the Nell, calls hidden
+    int64_t nellLast = 7;          // the Nell while the Under is out, last seat (less)
+    int64_t nellSecond = 3;        // the same, second seat
+    int64_t overAceHidden = 4;     // beating an Ace, calls hidden
+    int64_t underEarly = 5;        // the Under early while the own call is low
+    int64_t secondSeat = 2;        // winning in the second seat
+    int64_t lastSeat = 2;          // winning in the last seat (less)
+    int64_t earlyTrumpCut = 7;     // a trump cut in the first two tricks
+    int64_t aceLast = 2;           // a side Ace in the last seat (less)
+    int64_t losingNoPoints = 5;    // the cost of losing when no class decides
+    int64_t losingCounter = 5;     // giving away a card of ten points or more (less)
+    int64_t lateCallDone = 200000; // the trick goes to a seat that has made its call: per point (less)
+} kTakeFollow;
+
+// One legal card, played now: the hand's codes and expected points after it.
+struct HackerJasser::TakeCard {
+    int card;
+    int color;
+    int t0;                   // the class of the trump colour after it
+    int sure[jsNumColors];    // sure tricks by colour after it
+    int64_t tern;             // the colour's ternary code after it
+    int64_t pen;              // it breaks an own sequence
+    int64_t value;
+    int64_t expected;
+    bool modeM, modeO, modeA; // the hand's class pattern
+};
+
+// Every out trump is own: the side colours' sure tricks and the trumps set a floor under
+// the expected points.
+int64_t HackerJasser::trumpBoundCost(const TakeCard& k, int64_t e) const {
+    const int64_t trumpTern = k.color == 0 ? k.tern : fTern[0];
+    const int64_t floor = (k.sure[1] + k.sure[2] + k.sure[3]) * 15 * M + points(half(), trumpTern);
+    int64_t s = k.expected;
+    if (s < floor) s = std::min(floor, e * M);
+    return std::llabs(e * M - s) + 6 * k.value + k.pen - 6 * M;
+}
+
+int64_t HackerJasser::winningCost(const TakeCard& k) const {
+    const int x = k.card;
     const int pos = global->fTrickPos;
     const bool last = pos == global->fRules.numPlayers - 1;
     const bool second = pos == 1;
     const bool hidden = !global->fRules.openCalls;
     const int b = global->fBestCard;
     const int played = global->fNumPlayed;
-    const int64_t trickPoints = global->fTrickPoints;
+    int64_t cost;
+    if (k.modeM) {
+        cost = std::llabs(fNeed - fRemaining) * M;
+    } else {
+        int64_t e = fNeed - global->fTrickPoints - pts(x);
+        if (second && e * M < k.expected) e -= 10;
+        cost = k.t0 == 1 ? trumpBoundCost(k, e) : k.pen + std::llabs(e * M - k.expected) + 6 * k.value - 6 * M;
+    }
+    if (x == diffTrumpUnder && b == diffTrumpUnder - 1 && hidden) cost += kTakeFollow.underOverNell * M;
+    if (x == diffTrumpUnder - 1 && mayOther(diffTrumpUnder)) {
+        if (last)
+            cost -= kTakeFollow.nellLast * M;
+        else if (second)
+            cost += kTakeFollow.nellSecond * M;
+    }
+    if (hidden && rankOf(b) == jsNumRanks - 1) cost += kTakeFollow.overAceHidden * M;
+    if (x == diffTrumpUnder && k.value > M) {
+        if (played <= 27) cost += ((28 - played) / 4) * M;
+        if (!last && played <= 12 && ownCall() <= 50) cost += kTakeFollow.underEarly * M;
+    }
+    if (second)
+        cost += kTakeFollow.secondSeat * M;
+    else if (last)
+        cost -= kTakeFollow.lastSeat * M;
+    if (played <= 7 && isTrump(x) && !isTrump(b))
+        cost += kTakeFollow.earlyTrumpCut * M;
+    else if (k.color > 0 && rankOf(x) == jsNumRanks - 1 && last)
+        cost -= kTakeFollow.aceLast * M;
+    return cost;
+}
 
+int64_t HackerJasser::losingCost(const TakeCard& k) const {
+    const int x = k.card;
+    const int64_t trickPoints = global->fTrickPoints;
+    int64_t cost;
+    if (k.modeO || k.value < 200000) {
+        cost = std::llabs(fNeed) * M;
+    } else if (k.modeA) {
+        const int64_t g = fRemaining - pts(x) - trickPoints;
+        if (fNeed > g)
+            cost = (fNeed - g) * M;
+        else if (fNeed * M < k.expected)
+            cost = k.expected - fNeed * M;
+        else
+            cost = kTakeFollow.losingNoPoints * M;
+    } else {
+        cost = k.t0 == 1 ? trumpBoundCost(k, fNeed) : k.pen + 5 * k.value + std::llabs(fNeed * M - k.expected) - 6 * M;
+    }
+    if (pts(x) >= 10) cost -= kTakeFollow.losingCounter * M;
+    const int bp = global->fBestPlayer;
+    if (local->fCalls[bp] >= 0 && global->fPoints[bp] >= local->fCalls[bp])
+        cost -= trickPoints * kTakeFollow.lateCallDone;
+    return cost;
+}
+
+// Points are still needed: the cost of each legal card against the points
+// the hand is expected to bring.
+int HackerJasser::takeFollow() const {
+    const int h = half();
     int64_t sumValue = 0, sumPoints = 0;
     int cls[jsNumColors], sure[jsNumColors];
     for (int c = 0; c < jsNumColors; c++) {
@@ -542,94 +637,39 @@ int HackerJasser::takeFollow() const {
     int choice = -1;
     int64_t best = 0;
     for (int i = legalCards.num - 1; i >= 0; i--) {
-        const int x = legalCards.cards[i];
-        const int color = colorOf(x);
-        const int64_t code = fCode[color];
-        const int64_t nc = newCode(x);
-        int cl[jsNumColors], su[jsNumColors];
+        TakeCard k;
+        k.card = legalCards.cards[i];
+        k.color = colorOf(k.card);
+        const int64_t code = fCode[k.color];
+        const int64_t nc = newCode(k.card);
+        int cl[jsNumColors];
         std::copy_n(cls, jsNumColors, cl);
-        std::copy_n(sure, jsNumColors, su);
-        cl[color] = t.codeClass[low10(nc)];
-        su[color] = t.codeSure[low10(nc)];
-        const int64_t tern = fTern[color] - kPow3[rankOf(x)];
-        const int64_t pen = ((code & 1) != 0 && (nc & 1) == 0) ? 5 * M : 0;
-        const int64_t value = sumValue + t.codeValue[nc] - t.codeValue[code];
-        const int64_t expected = sumPoints + points(h, tern) - points(h, fTern[color]);
+        std::copy_n(sure, jsNumColors, k.sure);
+        cl[k.color] = t.codeClass[low10(nc)];
+        k.sure[k.color] = t.codeSure[low10(nc)];
+        k.tern = fTern[k.color] - kPow3[rankOf(k.card)];
+        k.pen = ((code & 1) != 0 && (nc & 1) == 0) ? kTakeFollow.ownedBreak * M : 0;
+        k.value = sumValue + t.codeValue[nc] - t.codeValue[code];
+        k.expected = sumPoints + points(h, k.tern) - points(h, fTern[k.color]);
 
-        const int t0 = cl[0];
-        bool modeM = t0 == 1 || t0 == 2, modeO = t0 == 2 || t0 == 3, modeA = t0 == 1;
+        k.t0 = cl[0];
+        k.modeM = k.t0 == 1 || k.t0 == 2;
+        k.modeO = k.t0 == 2 || k.t0 == 3;
+        k.modeA = k.t0 == 1;
         for (int c = 1; c < jsNumColors; c++) {
-            modeM = modeM && cl[c] >= 1 && cl[c] <= 4;
-            modeO = modeO && ((cl[c] >= 1 && cl[c] <= 3) || cl[c] == 5);
-            modeA = modeA && ((cl[c] >= 1 && cl[c] <= 3) || cl[c] == 6);
+            k.modeM = k.modeM && cl[c] >= 1 && cl[c] <= 4;
+            k.modeO = k.modeO && ((cl[c] >= 1 && cl[c] <= 3) || cl[c] == 5);
+            k.modeA = k.modeA && ((cl[c] >= 1 && cl[c] <= 3) || cl[c] == 6);
         }
-        // Every out trump is own: the side colours' sure tricks and the trumps
-        // set a floor under the expected points.
-        auto trumpBound = [&](int64_t e) {
-            const int64_t trumpTern = color == 0 ? tern : fTern[0];
-            const int64_t floor = (su[1] + su[2] + su[3]) * 15 * M + points(h, trumpTern);
-            int64_t s = expected;
-            if (s < floor) s = std::min(floor, e * M);
-            return std::llabs(e * M - s) + 6 * value + pen - 6 * M;
-        };
 
-        int64_t cost;
-        if (wins(x)) {
-            if (modeM) {
-                cost = std::llabs(fNeed - fRemaining) * M;
-            } else {
-                int64_t e = fNeed - trickPoints - pts(x);
-                if (second && e * M < expected) e -= 10;
-                cost = t0 == 1 ? trumpBound(e)
-                               : pen + std::llabs(e * M - expected) + 6 * value - 6 * M;
-            }
-            if (x == diffTrumpUnder && b == diffTrumpUnder - 1 && hidden) cost += 50 * M;
-            if (x == diffTrumpUnder - 1 && mayOther(diffTrumpUnder)) {
-                if (last)
-                    cost -= 7 * M;
-                else if (second)
-                    cost += 3 * M;
-            }
-            if (hidden && rankOf(b) == jsNumRanks - 1) cost += 4 * M;
-            if (x == diffTrumpUnder && value > M) {
-                if (played <= 27) cost += ((28 - played) / 4) * M;
-                if (!last && played <= 12 && ownCall() <= 50) cost += 5 * M;
-            }
-            if (second)
-                cost += 2 * M;
-            else if (last)
-                cost -= 2 * M;
-            if (played <= 7 && isTrump(x) && !isTrump(b))
-                cost += 7 * M;
-            else if (color > 0 && rankOf(x) == jsNumRanks - 1 && last)
-                cost -= 2 * M;
-        } else {
-            if (modeO || value < 200000) {
-                cost = std::llabs(fNeed) * M;
-            } else if (modeA) {
-                const int64_t g = fRemaining - pts(x) - trickPoints;
-                if (fNeed > g)
-                    cost = (fNeed - g) * M;
-                else if (fNeed * M < expected)
-                    cost = expected - fNeed * M;
-                else
-                    cost = 5 * M;
-            } else {
-                cost = t0 == 1 ? trumpBound(fNeed)
-                               : pen + 5 * value + std::llabs(fNeed * M - expected) - 6 * M;
-            }
-            if (pts(x) >= 10) cost -= 5 * M;
-            const int bp = global->fBestPlayer;
-            if (local->fCalls[bp] >= 0 && global->fPoints[bp] >= local->fCalls[bp])
-                cost -= trickPoints * 200000;
-        }
+        int64_t cost = wins(k.card) ? winningCost(k) : losingCost(k);
         if (cost > bound)
             cost = (cost - bound) / M + bound - 100;
         else if (cost < 0)
             cost = cost / M + 100;
 
         if (choice < 0 || cost < best) {
-            choice = x;
+            choice = k.card;
             best = cost;
         }
     }

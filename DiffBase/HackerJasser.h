@@ -60,6 +60,10 @@ private:
     int followCard() const;
     int grabFollow() const;
     int takeFollow() const;
+    struct TakeCard;
+    int64_t trumpBoundCost(const TakeCard& k, int64_t e) const;
+    int64_t winningCost(const TakeCard& k) const;
+    int64_t losingCost(const TakeCard& k) const;
     int avoidFollow() const;
 
     const HackerTables& t;

@@ -125,12 +125,6 @@ void TableManager::notifyPrivateMessage(const SchieberMessage& msg, int seat) {
         listeners[i]->handleSchieberMessage(&msg, -1);
 }
 
-void TableManager::sendRequest(const SchieberMessage& msg, int seat) {
-    JASS_ASSERT(jsIsPlayer(seat));
-    JASS_ASSERT(dmPlayer[seat] != nullptr);
-    dmPlayer[seat]->handleSchieberMessage(&msg, seat);
-}
-
 void TableManager::addListener(SchieberMessageHandler* handler) {
     JASS_ASSERT(handler != nullptr);
     listeners.push_back(handler);

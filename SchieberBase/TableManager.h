@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Game.h"
+#include "JassAssert.h"
 #include "JassTypes.h"
 #include "RandomGenerator.h"
 #include "SchieberMessageHandler.h"
@@ -95,7 +96,11 @@ protected:
     // the seat.
     static const char* senderProblem(int player, int sender);
     // A request to one seat, which must be set.
-    void sendRequest(const SchieberMessage& msg, int seat);
+    void sendRequest(const SchieberMessage& msg, int seat) {
+        JASS_ASSERT(jsIsPlayer(seat));
+        JASS_ASSERT(dmPlayer[seat] != nullptr);
+        dmPlayer[seat]->handleSchieberMessage(&msg, seat);
+    }
     // The base's part of reset: no game, no seat asked, no stored card, no
     // replay; with clearPlayers the seats and listeners go.
     void resetTable(bool clearPlayers);

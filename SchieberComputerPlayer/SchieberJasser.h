@@ -120,6 +120,33 @@ private:
     void TryPullTrumps();          // draws the opponents' trumps
     void TryStrongestTrumpFirst(); // the opening lead of a colour-trump round
     void tryNoTrump1();            // the side-colour lead
+    // What is known of one side colour still in play.
+    struct SideColour {
+        jsColor colour = 0;
+        int numMine = 0, numOut = 0;
+        int lowest = jsNoCard, highest = jsNoCard, second = jsNoCard; // own cards
+        int topOut = jsNoCard;     // the highest card out
+        int mineAboveOthers = 0;   // own cards above a card out
+        int above = 0;             // cards out above the highest own
+        int aboveOpponents = 0;    // of those, cards the partner cannot hold
+        int topsAgainst = 0;       // top cards out that neither the partner nor this seat holds
+        bool partnerMay = false, allPartner = true, nextMay = false, prevMay = false;
+        bool bock() const { return topOut < highest; }
+    };
+    // A candidate lead: the highest weight is played.
+    struct LeadChoice {
+        long weight;
+        int card;
+        Reason why;
+    };
+    bool holdsBackBocks() const;
+    SideColour surveyColour(jsColor colour) const;
+    LeadChoice sideLead(const SideColour& v, bool holdBack, bool othersHoldTrumps);
+    LeadChoice leadOurColourFirmly(const SideColour& v);
+    LeadChoice leadOurColour(const SideColour& v, long R) const;
+    LeadChoice leadBock(const SideColour& v, long R, bool othersHoldTrumps) const;
+    long lowLeadWeight(const SideColour& v, long R) const;
+    int lowLeadCard(const SideColour& v, bool othersHoldTrumps);
     void tryWall1();               // without a colour trump: runs of Bocks
     void tryStartNotrump1();       // without a colour trump: the low opening
 

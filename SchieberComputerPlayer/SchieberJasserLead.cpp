@@ -250,10 +250,191 @@ void SchieberJasser::TryStrongestTrumpFirst() {
     if (card != jsNoCard) choose(card, rsStrongestTrump);
 }
 
-void SchieberJasser::tryNoTrump1() {
-    const bool colourTrump = round->isTrumpRound();
-    const jsColor firstSide = colourTrump ? 1 : 0;
+// Weights of the side-colour leads: the colour with the highest weight is led.
+constexpr struct {
+    long onlyMine = 3800000;         // no card of the colour is out
+    long ourPlain = 2900000;         // our colour without the Bock: one card left, or as many out as own
+    long loneBock = 3900000;         // our colour, the one card left is the Bock
+    long ourBock = 7900000;          // our colour, led from the Bock
+    long ourLowOverOne = 3700000;    // our colour, low with one card out
+    long ourLow = 6900000;           // our colour, low
+    long ourEvenBock = 6000000;      // our colour, as many out as own, the Bock led low
+    long ourHigh = 5000000;          // our colour, the highest led
+    long bock = 3001000;             // a Bock of our own
+    long bockAceUnderCut = 50000;    // the Ace with the King with an opponent
+    long bockNoPartner = 10000;      // the partner holds none of it or discarded it
+    long bockVoidNeighbour = 5000;   // an opponent may be void of it
+    long bockAceOverTrumps = 2990000; // the Ace while others hold trumps
+    long partnersBock = 2000000;     // the partner holds the Bock
+    long returnColour = 1000000;     // the colour the partner asked for
+    long lowBase = 99;               // the best colour led low
+    long lowWantedByPrev = 10000;
+    long lowWantedByNext = 1000;
+    long lowLong = 2000;             // three cards or more
+    long lowUnderOthers = 10000;     // own cards below others', no trump of our own
+    long lowFirstDiscard = 50000;    // the partner's first discard
+    long lowSecondDiscard = 20000;   // the partner's second discard
+    long lowTwoAboveOpponents = 30000;
+    long lowTopsAgainst = 60000;     // two or more top cards out of the partner's reach
+    long lowOneAboveOpponents = 2000;
+    long lowNoPartner = 100000;      // the partner holds none of it
+    long lowNextVoid = 5000;         // the next seat holds none of it
+    long lowPrevVoid = 7500;         // the previous seat holds none of it
+} kSideLead;
+
+bool SchieberJasser::holdsBackBocks() const {
     const int numPlayed = round->fNumPlayed;
+    if (round->isTrumpRound() || endgame || numPlayed > 12 || me == round->fFirstPlayer ||
+        (bockAgreement(*round, *conventions) && ourGame))
+        return false;
+    int bocks = 0;
+    bool covered = false; // a Bock with the next card out below it also own
+    for (jsColor colour = 0; colour < jsNumColors; ++colour) {
+        const int top = topOut(*this, colour);
+        if (top == jsNoCard || !mine(top)) continue;
+        ++bocks;
+        const int next = jsRankOf(top) == 0 ? jsNoCard : topOut(*this, colour, jsRankOf(top) - 1);
+        if (next != jsNoCard && mine(next)) covered = true;
+    }
+    return bocks >= (numPlayed == 12 ? 3 : 2) && !covered;
+}
+
+SchieberJasser::SideColour SchieberJasser::surveyColour(jsColor colour) const {
+    SideColour v;
+    v.colour = colour;
+    int othersBelow = 0;
+    for (jsRank r = 0; r <= jsMaxRank; ++r) {
+        const int c = jsCardOf(colour, r);
+        if (played(c)) continue;
+        if (mine(c)) {
+            ++v.numMine;
+            if (v.lowest == jsNoCard) v.lowest = c;
+            v.second = v.highest;
+            v.highest = c;
+            if (othersBelow > 0) ++v.mineAboveOthers;
+        } else {
+            ++v.numOut;
+            ++othersBelow;
+            v.topOut = c;
+            v.partnerMay = v.partnerMay || (mayHaveCard[c] & partnerSet) != 0;
+            v.allPartner = v.allPartner && mayHaveCard[c] == partnerSet;
+            v.nextMay = v.nextMay || (mayHaveCard[c] & nextSet) != 0;
+            v.prevMay = v.prevMay || (mayHaveCard[c] & prevSet) != 0;
+        }
+    }
+    if (v.numMine == 0) return v;
+    for (int c = jsCardOf(colour, jsMaxRank); c > v.highest; --c) {
+        if (played(c)) continue;
+        ++v.above;
+        if ((mayHaveCard[c] & partnerSet) == 0) ++v.aboveOpponents;
+    }
+    for (int c = jsCardOf(colour, jsMaxRank); c >= jsCardOf(colour, kBottomRank); --c) {
+        if (played(c)) continue;
+        if (mine(c) || (mayHaveCard[c] & partnerSet) != 0) break;
+        ++v.topsAgainst;
+    }
+    return v;
+}
+
+// A colour that only the partner may still hold, led when the seed says so and no other seat
+// holds trumps.
+SchieberJasser::LeadChoice SchieberJasser::leadOurColourFirmly(const SideColour& v) {
+    const int t = v.numMine, k = v.numOut;
+    const bool bock = v.bock();
+    if (t == 1) return {bock ? kSideLead.loneBock : kSideLead.ourPlain, v.highest, rsOurColourLead};
+    if (k == t) return {bock ? kSideLead.ourBock : kSideLead.ourPlain, v.lowest, rsOurColourLead};
+    if (k == 1)
+        return {bock ? kSideLead.ourBock : kSideLead.ourLowOverOne, bock ? v.highest : v.lowest,
+                rsOurColourLead};
+    return {bock ? kSideLead.ourBock : kSideLead.ourLow, t < k ? v.highest : pickEquivalentUp(v.lowest, +1),
+            rsOurColourLead};
+}
+
+SchieberJasser::LeadChoice SchieberJasser::leadOurColour(const SideColour& v, long R) const {
+    const int t = v.numMine;
+    if (v.numOut == t && v.bock()) return {kSideLead.ourEvenBock + R + 10 * t, v.lowest, rsOurColourLead};
+    const long w = t == 1 ? (v.bock() ? kSideLead.loneBock : kSideLead.ourPlain) : kSideLead.ourHigh + R + 10 * t;
+    return {w, v.highest, rsOurColourLead};
+}
+
+SchieberJasser::LeadChoice SchieberJasser::leadBock(const SideColour& v, long R, bool othersHoldTrumps) const {
+    const int hi = v.highest, hi2 = v.second;
+    const jsColor colour = v.colour;
+    long w = kSideLead.bock + 10 * v.numMine + R - 100 * v.numOut;
+    const bool ace = jsRankOf(hi) == jsMaxRank;
+    if (ace && (mayHaveCard[hi - 1] & opponentsSet) != 0) w -= kSideLead.bockAceUnderCut;
+    if (!v.partnerMay || colour == firstDiscard[myPartner]) w -= kSideLead.bockNoPartner;
+    if (!v.nextMay || !v.prevMay || colour == firstDiscard[nextPlayer] || colour == firstDiscard[prevPlayer])
+        w += kSideLead.bockVoidNeighbour;
+    if (othersHoldTrumps && (hi2 == jsNoCard || jsRankOf(hi2) != 7) && ace &&
+        !(isVoid[nextPlayer][0] && isVoid[prevPlayer][0]) && (!ourGame || numTrumpsMine == 0))
+        w -= kSideLead.bockAceOverTrumps;
+    return {w, hi, rsBock};
+}
+
+long SchieberJasser::lowLeadWeight(const SideColour& v, long R) const {
+    const int t = v.numMine, k = v.numOut;
+    const jsColor colour = v.colour;
+    long w = R - 14 * k - v.above + kSideLead.lowBase;
+    if (colour == wantColour[prevPlayer]) w -= kSideLead.lowWantedByPrev;
+    if (colour == wantColour[nextPlayer]) w -= kSideLead.lowWantedByNext;
+    if (t >= 3) w += kSideLead.lowLong;
+    if (v.mineAboveOthers > 0 && k >= 2 && t >= 2 && numTrumpsMine == 0) w += kSideLead.lowUnderOthers;
+    if (colour == firstDiscard[myPartner])
+        w -= kSideLead.lowFirstDiscard;
+    else if (colour == secondDiscard[myPartner])
+        w -= kSideLead.lowSecondDiscard;
+    if (v.aboveOpponents >= 2) w -= kSideLead.lowTwoAboveOpponents;
+    if (v.topsAgainst >= 2) w -= kSideLead.lowTopsAgainst;
+    if (v.aboveOpponents == 1) w -= kSideLead.lowOneAboveOpponents;
+    if (!v.partnerMay)
+        w -= kSideLead.lowNoPartner;
+    else if (!v.nextMay)
+        w += kSideLead.lowNextVoid;
+    else if (!v.prevMay)
+        w += kSideLead.lowPrevVoid;
+    return w;
+}
+
+int SchieberJasser::lowLeadCard(const SideColour& v, bool othersHoldTrumps) {
+    const jsColor colour = v.colour;
+    int card = v.lowest;
+    if (v.numOut + v.numMine > 7) {
+        const int low = pickLowCard(colour);
+        if (low != jsNoCard) card = low;
+    }
+    if (v.numMine > 2 && !othersHoldTrumps && points(v.second) <= 8) card = v.second;
+    if (othersHoldTrumps) {
+        const int cheap = cheapestOwnBelow(*this, *round, colour, jsRankOf(v.highest));
+        if (cheap != jsNoCard) card = cheap;
+    }
+    const int r7 = jsCardOf(colour, kSecondRank);
+    if (bottomUpNow(*round) && mine(r7) && mine(r7 - 1)) card = r7;
+    if (!v.partnerMay || colour == firstDiscard[myPartner] || colour == wantColour[prevPlayer] ||
+        colour == wantColour[nextPlayer])
+        return pickEquivalent(card, -1);
+    if (numTrumpsMine + 1 < numTrumpsOut && ourGame &&
+        (seedBit(seed, 0) || !round->trickTaken[1 - jsTeamOf(me)]))
+        return pickEquivalent(card, +1);
+    return card;
+}
+
+SchieberJasser::LeadChoice SchieberJasser::sideLead(const SideColour& v, bool holdBack, bool othersHoldTrumps) {
+    const long R = long((seed + uint64_t(v.colour)) % 4);
+    if (v.numOut == 0) return {kSideLead.onlyMine + R + 10 * v.numMine, v.highest, rsOnlyMine};
+    if (v.allPartner && seedBit(seed, 6) && !othersHoldTrumps) return leadOurColourFirmly(v);
+    if (v.allPartner) return leadOurColour(v, R);
+    if (v.bock() && !holdBack) return leadBock(v, R, othersHoldTrumps);
+    if (isPartners(*this, v.topOut)) return {kSideLead.partnersBock, v.lowest, rsPartnersBock};
+    if (v.colour == wantColour[myPartner] && v.topsAgainst <= 1 && v.partnerMay)
+        return {v.colour == firstDiscard[myPartner] ? 0 : kSideLead.returnColour,
+                othersHoldTrumps ? v.lowest : pickEquivalentUp(v.lowest, +1), rsReturnColour};
+    const long w = lowLeadWeight(v, R);
+    return {w, lowLeadCard(v, othersHoldTrumps), rsBestColourLow};
+}
+
+void SchieberJasser::tryNoTrump1() {
+    const jsColor firstSide = round->isTrumpRound() ? 1 : 0;
     const bool othersHoldTrumps = numTrumpsMine < numTrumpsOut;
 
     for (jsColor colour = firstSide; colour < jsNumColors; ++colour) {
@@ -266,174 +447,24 @@ void SchieberJasser::tryNoTrump1() {
 
     // Holding back Bocks (no colour trump only): a seat that did not open the round keeps two
     // or more lone Bocks for later.
-    bool holdBack = false;
-    if (!colourTrump && !endgame && numPlayed <= 12 && me != round->fFirstPlayer &&
-        !(bockAgreement(*round, *conventions) && ourGame)) {
-        int bocks = 0;
-        bool covered = false; // a Bock with the next card out below it also own
-        for (jsColor colour = 0; colour < jsNumColors; ++colour) {
-            const int top = topOut(*this, colour);
-            if (top == jsNoCard || !mine(top)) continue;
-            ++bocks;
-            const int next =
-                jsRankOf(top) == 0 ? jsNoCard : topOut(*this, colour, jsRankOf(top) - 1);
-            if (next != jsNoCard && mine(next)) covered = true;
-        }
-        holdBack = bocks >= (numPlayed == 12 ? 3 : 2) && !covered;
-    }
-
-    long best = kNoScore;
-    int bestCard = jsNoCard;
-    Reason bestReason = rsNoReason;
-    const jsTeam opponents = 1 - jsTeamOf(me);
+    const bool holdBack = holdsBackBocks();
+    LeadChoice best{kNoScore, jsNoCard, rsNoReason};
     for (jsColor colour = firstSide; colour < jsNumColors; ++colour) {
-        int t = 0, k = 0, lo = jsNoCard, hi = jsNoCard, hi2 = jsNoCard, top = jsNoCard;
-        int l = 0, othersBelow = 0;
-        bool p = false, allPartner = true, nextMay = false, prevMay = false;
-        for (jsRank r = 0; r <= jsMaxRank; ++r) {
-            const int c = jsCardOf(colour, r);
-            if (played(c)) continue;
-            if (mine(c)) {
-                ++t;
-                if (lo == jsNoCard) lo = c;
-                hi2 = hi;
-                hi = c;
-                if (othersBelow > 0) ++l;
-            } else {
-                ++k;
-                ++othersBelow;
-                top = c;
-                p = p || (mayHaveCard[c] & partnerSet) != 0;
-                allPartner = allPartner && mayHaveCard[c] == partnerSet;
-                nextMay = nextMay || (mayHaveCard[c] & nextSet) != 0;
-                prevMay = prevMay || (mayHaveCard[c] & prevSet) != 0;
-            }
-        }
-        if (t == 0) continue;
-        int above = 0, h = 0, d = 0;
-        for (int c = jsCardOf(colour, jsMaxRank); c > hi; --c) {
-            if (played(c)) continue;
-            ++above;
-            if ((mayHaveCard[c] & partnerSet) == 0) ++h;
-        }
-        for (int c = jsCardOf(colour, jsMaxRank); c >= jsCardOf(colour, kBottomRank); --c) {
-            if (played(c)) continue;
-            if (mine(c) || (mayHaveCard[c] & partnerSet) != 0) break;
-            ++d;
-        }
-        const long R = long((seed + uint64_t(colour)) % 4);
-        const bool bock = top < hi;
-        long w = 0;
-        int card = jsNoCard;
-        Reason why = rsNoReason;
-
-        if (k == 0) {
-            card = hi;
-            w = 3800000 + R + 10 * t;
-            why = rsOnlyMine;
-        } else if (allPartner && seedBit(seed, 6) && !othersHoldTrumps) {
-            why = rsOurColourLead;
-            if (t == 1) {
-                card = hi;
-                w = bock ? 3900000 : 2900000;
-            } else if (k == t) {
-                card = lo;
-                w = bock ? 7900000 : 2900000;
-            } else if (k == 1) {
-                card = bock ? hi : lo;
-                w = bock ? 7900000 : 3700000;
-            } else {
-                w = bock ? 7900000 : 6900000;
-                card = t < k ? hi : pickEquivalentUp(lo, +1);
-            }
-        } else if (allPartner) {
-            why = rsOurColourLead;
-            if (k == t && bock) {
-                card = lo;
-                w = 6000000 + R + 10 * t;
-            } else {
-                card = hi;
-                w = t == 1 ? (bock ? 3900000 : 2900000) : 5000000 + R + 10 * t;
-            }
-        } else if (bock && !holdBack) {
-            card = hi;
-            why = rsBock;
-            w = 3001000 + 10 * t + R - 100 * k;
-            const bool ace = jsRankOf(hi) == jsMaxRank;
-            if (ace && (mayHaveCard[hi - 1] & opponentsSet) != 0) w -= 50000;
-            if (!p || colour == firstDiscard[myPartner]) w -= 10000;
-            if (!nextMay || !prevMay || colour == firstDiscard[nextPlayer] ||
-                colour == firstDiscard[prevPlayer])
-                w += 5000;
-            if (othersHoldTrumps && (hi2 == jsNoCard || jsRankOf(hi2) != 7) && ace &&
-                !(isVoid[nextPlayer][0] && isVoid[prevPlayer][0]) &&
-                (!ourGame || numTrumpsMine == 0))
-                w -= 2990000;
-        } else if (isPartners(*this, top)) {
-            card = lo;
-            w = 2000000;
-            why = rsPartnersBock;
-        } else if (colour == wantColour[myPartner] && d <= 1 && p) {
-            why = rsReturnColour;
-            w = colour == firstDiscard[myPartner] ? 0 : 1000000;
-            card = othersHoldTrumps ? lo : pickEquivalentUp(lo, +1);
-        } else {
-            why = rsBestColourLow;
-            w = R - 14 * k - above + 99;
-            if (colour == wantColour[prevPlayer]) w -= 10000;
-            if (colour == wantColour[nextPlayer]) w -= 1000;
-            if (t >= 3) w += 2000;
-            if (l > 0 && k >= 2 && t >= 2 && numTrumpsMine == 0) w += 10000;
-            if (colour == firstDiscard[myPartner])
-                w -= 50000;
-            else if (colour == secondDiscard[myPartner])
-                w -= 20000;
-            if (h >= 2) w -= 30000;
-            if (d >= 2) w -= 60000;
-            if (h == 1) w -= 2000;
-            if (!p)
-                w -= 100000;
-            else if (!nextMay)
-                w += 5000;
-            else if (!prevMay)
-                w += 7500;
-
-            card = lo;
-            if (k + t > 7) {
-                const int low = pickLowCard(colour);
-                if (low != jsNoCard) card = low;
-            }
-            if (t > 2 && !othersHoldTrumps && points(hi2) <= 8) card = hi2;
-            if (othersHoldTrumps) {
-                const int cheap = cheapestOwnBelow(*this, *round, colour, jsRankOf(hi));
-                if (cheap != jsNoCard) card = cheap;
-            }
-            const int r7 = jsCardOf(colour, kSecondRank);
-            if (bottomUpNow(*round) && mine(r7) && mine(r7 - 1)) card = r7;
-            if (!p || colour == firstDiscard[myPartner] || colour == wantColour[prevPlayer] ||
-                colour == wantColour[nextPlayer])
-                card = pickEquivalent(card, -1);
-            else if (numTrumpsMine + 1 < numTrumpsOut && ourGame &&
-                     (seedBit(seed, 0) || !round->trickTaken[opponents]))
-                card = pickEquivalent(card, +1);
-        }
-        if (w > best) {
-            best = w;
-            bestCard = card;
-            bestReason = why;
-        }
+        const SideColour v = surveyColour(colour);
+        if (v.numMine == 0) continue;
+        const LeadChoice option = sideLead(v, holdBack, othersHoldTrumps);
+        if (option.weight > best.weight) best = option;
     }
-    if (bestCard == jsNoCard) return;
+    if (best.card == jsNoCard) return;
 
-    if (jsRankOf(bestCard) == jsMaxRank && numTrumpsMine >= 2 && othersHoldTrumps &&
-        isVoid[myPartner][0]) {
+    if (jsRankOf(best.card) == jsMaxRank && numTrumpsMine >= 2 && othersHoldTrumps && isVoid[myPartner][0]) {
         const int trump = cheapestOwnBelow(*this, *round, 0, kTrumpJack);
         if (trump != jsNoCard && points(trump) < 10) {
             choose(trump, rsTrumpForAce);
             return;
         }
     }
-    choose(bestCard, bestReason);
+    choose(best.card, best.why);
 }
 
 void SchieberJasser::tryWall1() {

@@ -315,19 +315,6 @@ void StrongRound::renumberSlalom() {
     }
 }
 
-CardSet StrongRound::legalSet(CardSet held) const {
-    JASS_ASSERT(fTrump != jsNoTrump);
-    const CardSet trumps = trumpIsColour ? colourBits(0) : 0;
-    if (fInTrick == 0 || (trumpIsColour && (held & ~trumps) == 0)) return held;
-    JASS_ASSERT(fTrickColor >= jsMinColor && fTrickColor <= jsMaxColor);
-    const CardSet lead = colourBits(fTrickColor);
-    // The trump Under alone does not oblige a seat to follow trump.
-    const CardSet follow = held & lead & ~(trumpIsColour ? cardBit(kTrumpJack) : 0);
-    // Off a trump lead, a trump must beat a trump already in the trick.
-    const CardSet beating = fTrickCard >= 9 ? trumps : trumps & ~(cardBit(fTrickCard + 1) - 1);
-    return held & (lead | beating | (follow != 0 ? 0 : ~trumps));
-}
-
 void StrongRound::legalCards(const CardList& hand, CardList& legal) const {
     JASS_ASSERT(fTrump != jsNoTrump);
     JASS_ASSERT(hand.num >= 0 && hand.num <= jsNumHandCards);
@@ -342,16 +329,6 @@ void StrongRound::legalCards(const CardList& hand, CardList& legal) const {
     }
     for (int i = num; i < jsNumHandCards; ++i) legal.cards[i] = jsNoCard;
     legal.num = num;
-}
-
-int StrongRound::cardHistory(int i) const {
-    JASS_ASSERT(i >= 0 && i < fNumPlayed);
-    return fCardHistory[i];
-}
-
-jsPlayer StrongRound::playerHistory(int i) const {
-    JASS_ASSERT((i >= 0 && i < fNumPlayed) || (i == jsNumCards && fNumPlayed == jsNumCards));
-    return fPlayerHistory[i];
 }
 
 bool StrongRound::isCoiffeur() const {

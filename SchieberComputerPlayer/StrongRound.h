@@ -77,11 +77,28 @@ struct StrongRound {
     // The cards of the hand that may be played now (both in the current numbering).
     void legalCards(const CardList& hand, CardList& legal) const;
     // The same rule on sets: the cards of `held` that may be played now.
-    CardSet legalSet(CardSet held) const;
+    CardSet legalSet(CardSet held) const {
+        JASS_ASSERT(fTrump != jsNoTrump);
+        const CardSet trumps = trumpIsColour ? colourBits(0) : 0;
+        if (fInTrick == 0 || (trumpIsColour && (held & ~trumps) == 0)) return held;
+        JASS_ASSERT(fTrickColor >= jsMinColor && fTrickColor <= jsMaxColor);
+        const CardSet lead = colourBits(fTrickColor);
+        // The trump Under alone does not oblige a seat to follow trump.
+        const CardSet follow = held & lead & ~(trumpIsColour ? cardBit(kTrumpJack) : 0);
+        // Off a trump lead, a trump must beat a trump already in the trick.
+        const CardSet beating = fTrickCard >= 9 ? trumps : trumps & ~(cardBit(fTrickCard + 1) - 1);
+        return held & (lead | beating | (follow != 0 ? 0 : ~trumps));
+    }
 
-    int cardHistory(int i) const;
+    int cardHistory(int i) const {
+        JASS_ASSERT(i >= 0 && i < fNumPlayed);
+        return fCardHistory[i];
+    }
     // i < fNumPlayed; 36 after the round: the winner of the ninth trick.
-    jsPlayer playerHistory(int i) const;
+    jsPlayer playerHistory(int i) const {
+        JASS_ASSERT((i >= 0 && i < fNumPlayed) || (i == jsNumCards && fNumPlayed == jsNumCards));
+        return fPlayerHistory[i];
+    }
 
     bool isCoiffeur() const;
     bool isSidi() const;

@@ -57,6 +57,88 @@ int supportColour(int pb, int n, bool strong, bool raised) {
     return x;
 }
 
+// The partner's first call: the kind to support, what supporting it is worth, and whether the
+// partner raised a call of this seat's side.
+struct PartnerReading {
+    int value = 0;
+    int kind = jsNoTrump;
+    bool raised = true;
+};
+
+template <class Open>
+PartnerReading readPartner(const Calls& calls, int c, const HandFacts& h, const int e[kSidiKinds],
+                           int topCount, int bottomCount, int contract, bool opponentHolds,
+                           const Open& open) {
+    PartnerReading r;
+    if (c < 2) return r;
+    const int p = (c - 2) % 4;
+    const int pb = isContract(calls.bid(p)) ? calls.bid(p) : 0;
+    r.raised = (p >= 1 && calls.bid(p - 1) == pb - 10) || (p >= 3 && calls.bid(p - 3) == pb - 10);
+    if (pb > 150) return r;
+    const bool raised = r.raised;
+    int pk = calls.kind(p);
+    int pv = 0;
+    if (c >= 4 && p >= 2 && pk == calls.kind(c % 4)) pk = jsNoTrump;
+    if (c >= 3 && calls.isPass(c - 1) && calls.isPass(c - 3)) {
+        pk = jsNoTrump;
+        pv = 0;
+    } else if (pk == jsTrumpBottomUp) {
+        const int a = pb + e[5] < 180 ? e[5] - 20 + pb : jsSidiMaxBid;
+        pv = std::max(a, pb + 10 * bottomCount);
+    } else if (pk == jsTrumpTopDown) {
+        const int a = pb + e[4] < 180 ? e[4] - 20 + pb : jsSidiMaxBid;
+        const int x = std::max(a, topCount == 0 ? 0 : pb + 10 * topCount);
+        pv = x == jsSidiMaxBid ? jsSidiMaxBid : x - 10;
+    } else if (jsIsColorTrump(pk)) {
+        const int n = h.n[pk];
+        if (pb % 20 == 0 && !h.U(pk))
+            pv = supportColour(pb, n, h.N(pk), raised);
+        else if (h.N(pk))
+            pv = supportColour(pb, n, true, raised);
+        else if (h.U(pk))
+            pv = (pb / 20 + 1 + n >= 8 && !raised) ? jsSidiMaxBid : (n > 2 ? 130 : 120);
+        else if (pb < 110)
+            pv = n > 2 ? pb + 30 : 0;
+        else
+            pv = supportColour(pb, n, false, raised);
+    }
+    // A kind the rules do not play is never supported.
+    if (!open(pk)) {
+        pk = jsNoTrump;
+        pv = 0;
+    }
+    pv = cap150(pv);
+    if (c >= 3 && (calls.kind(c - 1) == jsNoTrump || c > 5 || calls.kind(c - 1) == calls.kind(c - 3))) {
+        if (pv >= contract + 20) pv = contract + 10;
+    }
+    if (pv > 100 && !opponentHolds) pv = pv >= 150 ? 120 : (pv >= 110 ? 110 : 100);
+    r.kind = pk;
+    r.value = pv;
+    return r;
+}
+
+// Doubling the opponents' contract; low: supporting the partner would not reach the next bid.
+bool shouldDouble(const HandFacts& h, int contract, int contractKind, bool low, int topCount,
+                  int bottomCount) {
+    if (jsIsColorTrump(contractKind)) {
+        int s = h.n[contractKind];
+        bool dbl = false;
+        if (h.U(contractKind)) {
+            ++s;
+            if (contract >= (low ? 100 : 110)) dbl = true;
+        }
+        if (s > 1 && h.N(contractKind)) ++s;
+        return dbl || (contract >= (low ? 140 : 150) && s >= 2) ||
+               (contract >= (low ? 120 : 130) && s >= 3) || (contract >= 90 && s >= 4);
+    }
+    if (contractKind == jsTrumpTopDown || contractKind == jsTrumpBottomUp) {
+        const int s = contractKind == jsTrumpTopDown ? topCount : bottomCount;
+        return (contract >= (low ? 130 : 160) && s >= 2) || (contract >= (low ? 110 : 160) && s >= 3) ||
+               (contract >= 100 && s >= 4) || (contract >= 90 && s >= 5);
+    }
+    return false;
+}
+
 } // namespace
 
 TrumpAnswer Trumper::selectSidiTrump(jsPlayer seat, const jsRound& round,
@@ -122,55 +204,12 @@ TrumpAnswer Trumper::selectSidiTrump(jsPlayer seat, const jsRound& round,
         }
     }
 
-    // The partner's first call.
     const Calls calls(round);
-    const int c = round.sidiNumCalls;
-    int pv = 0;
-    int pk = jsNoTrump;
-    bool raised = true;
-    if (c >= 2) {
-        const int p = (c - 2) % 4;
-        const int pb = isContract(calls.bid(p)) ? calls.bid(p) : 0;
-        raised = (p >= 1 && calls.bid(p - 1) == pb - 10) || (p >= 3 && calls.bid(p - 3) == pb - 10);
-        if (pb <= 150) {
-            pk = calls.kind(p);
-            if (c >= 4 && p >= 2 && pk == calls.kind(c % 4)) pk = jsNoTrump;
-            if (c >= 3 && calls.isPass(c - 1) && calls.isPass(c - 3)) {
-                pk = jsNoTrump;
-                pv = 0;
-            } else if (pk == jsTrumpBottomUp) {
-                const int a = pb + e[5] < 180 ? e[5] - 20 + pb : jsSidiMaxBid;
-                pv = std::max(a, pb + 10 * bottomCount);
-            } else if (pk == jsTrumpTopDown) {
-                const int a = pb + e[4] < 180 ? e[4] - 20 + pb : jsSidiMaxBid;
-                const int x = std::max(a, topCount == 0 ? 0 : pb + 10 * topCount);
-                pv = x == jsSidiMaxBid ? jsSidiMaxBid : x - 10;
-            } else if (jsIsColorTrump(pk)) {
-                const int n = h.n[pk];
-                if (pb % 20 == 0 && !h.U(pk))
-                    pv = supportColour(pb, n, h.N(pk), raised);
-                else if (h.N(pk))
-                    pv = supportColour(pb, n, true, raised);
-                else if (h.U(pk))
-                    pv = (pb / 20 + 1 + n >= 8 && !raised) ? jsSidiMaxBid : (n > 2 ? 130 : 120);
-                else if (pb < 110)
-                    pv = n > 2 ? pb + 30 : 0;
-                else
-                    pv = supportColour(pb, n, false, raised);
-            }
-            // A kind the rules do not play is never supported.
-            if (!open(pk)) {
-                pk = jsNoTrump;
-                pv = 0;
-            }
-            pv = cap150(pv);
-            if (c >= 3 && (calls.kind(c - 1) == jsNoTrump || c > 5 ||
-                           calls.kind(c - 1) == calls.kind(c - 3))) {
-                if (pv >= contract + 20) pv = contract + 10;
-            }
-            if (pv > 100 && !opponentHolds) pv = pv >= 150 ? 120 : (pv >= 110 ? 110 : 100);
-        }
-    }
+    const PartnerReading partner = readPartner(calls, round.sidiNumCalls, h, e, topCount, bottomCount,
+                                               contract, opponentHolds, open);
+    const int pv = partner.value;
+    const int pk = partner.kind;
+    const bool raised = partner.raised;
 
     const int minBid = contract > 30 ? contract + 10 : 40;
     const auto bid = [&](int kind, int call) {
@@ -188,26 +227,8 @@ TrumpAnswer Trumper::selectSidiTrump(jsPlayer seat, const jsRound& round,
 
     if (opponentHolds) {
         if (passing()) {
-            const bool low = pv + 10 < minBid;
-            bool dbl = false;
-            if (jsIsColorTrump(contractKind)) {
-                int s = h.n[contractKind];
-                if (h.U(contractKind)) {
-                    ++s;
-                    if (contract >= (low ? 100 : 110)) dbl = true;
-                }
-                if (s > 1 && h.N(contractKind)) ++s;
-                if ((contract >= (low ? 140 : 150) && s >= 2) ||
-                    (contract >= (low ? 120 : 130) && s >= 3) || (contract >= 90 && s >= 4))
-                    dbl = true;
-            } else if (contractKind == jsTrumpTopDown || contractKind == jsTrumpBottomUp) {
-                const int s = contractKind == jsTrumpTopDown ? topCount : bottomCount;
-                if ((contract >= (low ? 130 : 160) && s >= 2) ||
-                    (contract >= (low ? 110 : 160) && s >= 3) || (contract >= 100 && s >= 4) ||
-                    (contract >= 90 && s >= 5))
-                    dbl = true;
-            }
-            if (dbl) ta.points = jsSidiDouble;
+            if (shouldDouble(h, contract, contractKind, pv + 10 < minBid, topCount, bottomCount))
+                ta.points = jsSidiDouble;
         }
         if (contract != jsSidiMaxBid && passing()) {
             if (minBid < 158) {
