@@ -512,6 +512,7 @@ void MainFrame::IdleInput::onMouseUp(int x, int y) {
     if (released.type != pressed.type || released.number != pressed.number) return;
     if (pressed.type == jrGameChoice) mFrame.newGame(pressed.number);
     if (pressed.type == jrSymbol) mFrame.idleMenuCommand(pressed.number);
+    if (pressed.type == jrStatistics) mFrame.idleMenuCommand(3);
 }
 
 void MainFrame::showPreferences() {

@@ -10,6 +10,7 @@
 #include "JassGLCanvas.h"
 #include "JassInterface.h"
 #include "JassResources.h"
+#include "StatisticsPage.h"
 #include "TextProvider.h"
 
 int MainFrame::navigationKeyStep(int keyCode) {
@@ -70,6 +71,14 @@ void MainFrame::idleMenuCommand(int symbol) {
     case 1:
         showPreferences();
         break;
+    case 3: {
+        // The statistics page over the idle table: shown, or put away again.
+        mCanvas->setCurrent();
+        const bool shown = mRenderer.getState({jrStatistics, 0}) != jrHidden;
+        if (!shown) drawStatisticsPage(mRenderer);
+        mRenderer.moveObject({jrStatistics, 0}, shown ? jrHidden : jrActive, 0.0f, 1.0f, {jrPosStatistics});
+        break;
+    }
     case 4:
         toggleRatingWindow();
         break;
