@@ -29,7 +29,8 @@ if(JASS_BUILD_TESTS)
                           GTest::gtest GTest::gtest_main)
     target_include_directories(test_browser PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests/support)
     target_compile_definitions(test_browser PRIVATE JASS_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
-    gtest_discover_tests(test_browser DISCOVERY_TIMEOUT 60 PROPERTIES LABELS display)
+    # Focus is the X server's, shared by every display test: these run alone.
+    gtest_discover_tests(test_browser DISCOVERY_TIMEOUT 60 PROPERTIES LABELS display RUN_SERIAL TRUE)
 endif()
 
 # The controller's saved games and comments.
