@@ -58,7 +58,7 @@ target_link_libraries(bench_controller PRIVATE jass_controller)
 jass_add_test(test_viewinput jass_view_test_support)
 
 # The real main window in the test's process, under Xvfb.
-jass_render_display_test(test_mainframe jass_app)
+jass_add_display_test(test_mainframe jass_app)
 if(TARGET test_mainframe)
     add_dependencies(test_mainframe jass_art)
 endif()

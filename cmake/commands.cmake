@@ -20,7 +20,7 @@ target_sources(jass_app PRIVATE JassClient/MainFrameCommands.cpp)
 target_link_libraries(jass_app PUBLIC jass_help)
 
 # The real main window under Xvfb: review, resume, screen mode, manual.
-jass_render_display_test(test_mainreview jass_app)
+jass_add_display_test(test_mainreview jass_app)
 if(TARGET test_mainreview)
     add_dependencies(test_mainreview jass_art jass_rsrc)
 endif()

@@ -28,7 +28,7 @@ target_link_libraries(jass_diffmo_seats PUBLIC jass_diffmo_sheets jass_view)
 
 jass_add_test(test_diffmoseats jass_diffmo_seats jass_view_test_support)
 # The sheet and the entry on the real renderer under Xvfb.
-jass_render_display_test(test_diffmodisplay jass_diffmo_seats jass_view_test_support jass_render_gl)
+jass_add_display_test(test_diffmodisplay jass_diffmo_seats jass_view_test_support jass_render_gl)
 if(TARGET test_diffmodisplay)
     target_compile_definitions(test_diffmodisplay PRIVATE JASS_RSRC_DIR="${JASS_RSRC_DIR}"
                                JASS_SHOT_DIR="${CMAKE_BINARY_DIR}/render_shots")

@@ -53,19 +53,10 @@ endif()
 
 # Tests that draw for real: they need a display (the test command runs them
 # under Xvfb) and carry the label "display".
-function(jass_render_display_test name)
-    if(NOT JASS_BUILD_TESTS)
-        return()
-    endif()
-    add_executable(${name} tests/${name}.cpp)
-    target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main)
-    target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests/support)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS display)
-endfunction()
 
-jass_render_display_test(test_render_gl jass_render_gl)
+jass_add_display_test(test_render_gl jass_render_gl)
 # The generated table, cards and pictures drawn; the frames are kept in render_shots/.
-jass_render_display_test(test_render_table jass_render_gl)
+jass_add_display_test(test_render_table jass_render_gl)
 if(TARGET test_render_table)
     target_compile_definitions(test_render_table PRIVATE JASS_RSRC_DIR="${JASS_RSRC_DIR}"
                                JASS_SHOT_DIR="${CMAKE_BINARY_DIR}/render_shots")

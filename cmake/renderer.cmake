@@ -21,7 +21,7 @@ target_link_libraries(bench_frame PRIVATE jass_render_gl)
 # Headless: the place tables, wrap and panel layouts.
 jass_add_test(test_render_layout jass_render_gl)
 # Drawn under Xvfb: states, moves, frames, bubbles, picking, canvas; the demo's shots.
-jass_render_display_test(test_renderer jass_render_gl)
+jass_add_display_test(test_renderer jass_render_gl)
 if(TARGET test_renderer)
     target_sources(test_renderer PRIVATE tools/TableDemoScript.cpp)
     target_include_directories(test_renderer PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tools)

@@ -22,15 +22,13 @@ add_library(jass_savedgame_ui STATIC
 target_include_directories(jass_savedgame_ui PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/JassClient)
 target_link_libraries(jass_savedgame_ui PUBLIC jass_savedgame jass_resources jass_wx_core)
 
-# Browser and comment dialog in-process under a display.
-if(JASS_BUILD_TESTS)
-    add_executable(test_browser tests/test_browser.cpp)
-    target_link_libraries(test_browser PRIVATE jass_savedgame_ui jass_test_support
-                          GTest::gtest GTest::gtest_main)
-    target_include_directories(test_browser PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests/support)
+# Browser and comment dialog in-process under a display. Focus is the X server's,
+# shared by every display test: these run alone.
+set(JASS_TEST_PROPERTIES LABELS display RUN_SERIAL TRUE)
+jass_add_test(test_browser jass_savedgame_ui jass_test_support)
+unset(JASS_TEST_PROPERTIES)
+if(TARGET test_browser)
     target_compile_definitions(test_browser PRIVATE JASS_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
-    # Focus is the X server's, shared by every display test: these run alone.
-    gtest_discover_tests(test_browser DISCOVERY_TIMEOUT 60 PROPERTIES LABELS display RUN_SERIAL TRUE)
 endif()
 
 # The controller's saved games and comments.
@@ -42,7 +40,7 @@ jass_add_test(test_savedcontroller jass_controller jass_test_support)
 target_sources(jass_app PRIVATE JassClient/MainFrameSaved.cpp)
 target_link_libraries(jass_app PUBLIC jass_savedgame_ui)
 # The main window's saving, opening and comments in process under Xvfb.
-jass_render_display_test(test_mainframe_saved jass_app)
+jass_add_display_test(test_mainframe_saved jass_app)
 if(TARGET test_mainframe_saved)
     add_dependencies(test_mainframe_saved jass_art)
 endif()

@@ -21,7 +21,7 @@ jass_add_test(test_sheets jass_sheets jass_schieber_ai)
 jass_add_test(test_statistics jass_sheets jass_schieber_ai)
 jass_add_test(test_schieberseat jass_view_test_support)
 # On the real renderer under Xvfb; the pictures stay in the build tree.
-jass_render_display_test(test_schieberseat_gl jass_view_test_support jass_render_gl jass_schieber_ai)
+jass_add_display_test(test_schieberseat_gl jass_view_test_support jass_render_gl jass_schieber_ai)
 if(TARGET test_schieberseat_gl)
     target_compile_definitions(test_schieberseat_gl PRIVATE JASS_RSRC_DIR="${JASS_RSRC_DIR}"
                                JASS_SHOT_DIR="${CMAKE_BINARY_DIR}/seat_shots")

@@ -34,10 +34,10 @@ jass_add_test(test_viewseat jass_view_test_support)
 jass_add_test(test_gamelog jass_view_test_support)
 jass_add_test(test_viewsound jass_view_sound)
 # The log window paints for real.
-jass_render_display_test(test_logwindow jass_view)
+jass_add_display_test(test_logwindow jass_view)
 
 # The view with the real renderer, drawn under Xvfb; its frames go to build/render_shots.
-jass_render_display_test(test_viewrender jass_view_test_support jass_render_gl)
+jass_add_display_test(test_viewrender jass_view_test_support jass_render_gl)
 if(TARGET test_viewrender)
     target_compile_definitions(test_viewrender PRIVATE JASS_RSRC_DIR="${JASS_RSRC_DIR}"
                                JASS_SHOT_DIR="${CMAKE_BINARY_DIR}/render_shots")

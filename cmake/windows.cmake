@@ -14,17 +14,13 @@ set(JASS_WINDOW_SHOTS ${CMAKE_BINARY_DIR}/window_shots)
 
 # jass_window_test(<name> <libs...>): a test program that opens windows (label display).
 function(jass_window_test name)
-    if(NOT JASS_BUILD_TESTS)
-        return()
+    set(JASS_TEST_PROPERTIES LABELS display ENVIRONMENT GDK_BACKEND=x11)
+    jass_add_test(${name} ${ARGN})
+    if(TARGET ${name})
+        target_compile_definitions(${name} PRIVATE JASS_RSRC_DIR="${JASS_RSRC_DIR}"
+                                   JASS_SHOT_DIR="${JASS_WINDOW_SHOTS}")
+        add_dependencies(${name} jass_rsrc jass_art)
     endif()
-    add_executable(${name} tests/${name}.cpp)
-    target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main)
-    target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests/support)
-    target_compile_definitions(${name} PRIVATE JASS_RSRC_DIR="${JASS_RSRC_DIR}"
-                               JASS_SHOT_DIR="${JASS_WINDOW_SHOTS}")
-    add_dependencies(${name} jass_rsrc jass_art)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS display
-                         ENVIRONMENT GDK_BACKEND=x11)
 endfunction()
 
 # The rating page's figures and layout, headless.

@@ -25,6 +25,7 @@
 #include "SeatedTable.h"
 #include "ViewDoubles.h"
 #include "ViewSettings.h"
+#include "TestRenderer.h"
 
 namespace {
 
@@ -32,14 +33,8 @@ class DiffDisplayTest : public testing::Test {
 protected:
     void SetUp() override {
         RenderResources::setInstance(&folder);
-        window = GLTestWindow::get();
-        ASSERT_NE(window, nullptr) << "no display for OpenGL";
-        window->makeCurrent();
-        installGLTextures();
-        applyCanvasGLState();
-        renderer = std::make_unique<JassGLRenderer>();
-        renderer->resize(window->width(), window->height());
-        renderer->init(4, 9, 0, 0, false);
+        renderer = openTestRenderer(window);
+        ASSERT_NE(renderer, nullptr) << "no display for OpenGL";
         JassResources& res = JassResources::getInstance();
         setViewSettings(res);
         res.mTexts["DIALOG_CALL"] = "Call: %i";

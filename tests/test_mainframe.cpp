@@ -11,6 +11,7 @@
 #include "JassInterface.h"
 #include "JassResources.h"
 #include "MainFrame.h"
+#include "ProgramStart.h"
 #include "SchieberMessage.h"
 
 namespace {
@@ -18,22 +19,8 @@ namespace {
 class MainFrameTest : public testing::Test {
 protected:
     void SetUp() override {
-        const std::string home = testing::TempDir() + "jass_mainframe_home";
-        wxMkDir(home, wxS_DIR_DEFAULT);
-        setenv("HOME", home.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
-        static int argc = 1;
         static char name[] = "test_mainframe";
-        static char* argv[] = {name, nullptr};
-        wxApp::SetInstance(new wxApp);
-        ASSERT_TRUE(wxEntryStart(argc, argv)) << "no display";
-        wxTheApp->SetAppName("jass");
-        wxTheApp->SetVendorName("jass");
-        wxTheApp->CallOnInit();
-        const char* args[] = {name, "resetPreferences"};
-        ASSERT_TRUE(JassResources::getInstance().init(2, args));
-        JassResources::getInstance().mAnimationSpeed = 10;
+        ASSERT_TRUE(startProgram(testing::TempDir() + "jass_mainframe_home", name)) << "no display";
         place();
         frame = new MainFrame();
         frame->Show();

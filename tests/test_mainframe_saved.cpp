@@ -22,6 +22,7 @@
 #include "JassResources.h"
 #include "MainFrame.h"
 #include "OpenDialog.h"
+#include "ProgramStart.h"
 #include "SavedGame.h"
 #include "TextProvider.h"
 
@@ -36,21 +37,8 @@ protected:
         const std::string home =
             own ? own : testing::TempDir() + "jass_mainframe_saved_home_" + std::to_string(::getpid());
         fs::remove_all(home);
-        wxMkDir(home, wxS_DIR_DEFAULT);
-        setenv("HOME", home.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
-        static int argc = 1;
         static char name[] = "test_mainframe_saved";
-        static char* argv[] = {name, nullptr};
-        wxApp::SetInstance(new wxApp);
-        ASSERT_TRUE(wxEntryStart(argc, argv)) << "no display";
-        wxTheApp->SetAppName("jass");
-        wxTheApp->SetVendorName("jass");
-        wxTheApp->CallOnInit();
-        const char* args[] = {name, "resetPreferences"};
-        ASSERT_TRUE(JassResources::getInstance().init(2, args));
-        JassResources::getInstance().mAnimationSpeed = 10;
+        ASSERT_TRUE(startProgram(home, name)) << "no display";
         frame = new MainFrame();
         frame->Show();
         ASSERT_TRUE(frame->initTable());

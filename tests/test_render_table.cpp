@@ -20,6 +20,7 @@
 #include "SymbolTable.h"
 #include "Texture.h"
 #include "ViewCamera.h"
+#include "JassGLCanvas.h"
 
 namespace {
 
@@ -76,20 +77,9 @@ protected:
 
 TEST_F(GLTableTest, TheGeneratedTableAndCardsDrawLit) {
 
-    // The canvas's state: culling, smooth shading, texturing, colour material, lighting.
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(GL_CCW);
-    glShadeModel(GL_SMOOTH);
-    glEnable(GL_TEXTURE_2D);
+    // The canvas's state, with depth testing for the meshes.
+    applyCanvasGLState();
     glEnable(GL_DEPTH_TEST);
-    glEnable(GL_COLOR_MATERIAL);
-    const GLfloat ambient[] = {0.6f, 0.6f, 0.6f, 1}, diffuse[] = {1, 1, 1, 1}, specular[] = {0.6f, 0.6f, 0.6f, 1};
-    glMaterialfv(GL_FRONT, GL_AMBIENT, ambient);
-    glMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
-    glMaterialfv(GL_FRONT, GL_SPECULAR, specular);
-    glMaterialf(GL_FRONT, GL_SHININESS, 100);
-    glEnable(GL_LIGHTING);
     ASSERT_TRUE(setPerspectiveCamera(camera, Vec3(0, 10, 10), Vec3(0, 0, 0), 5.5f, 4));
     loadCamera(camera);
     initLight(2);

@@ -19,6 +19,7 @@
 #include "JassGLRenderer.h"
 #include "RenderResources.h"
 #include "TableDemoScript.h"
+#include "TestRenderer.h"
 
 namespace {
 
@@ -26,14 +27,8 @@ class RendererTest : public testing::Test {
 protected:
     void SetUp() override {
         RenderResources::setInstance(&folder);
-        window = GLTestWindow::get();
-        ASSERT_NE(window, nullptr) << "no display for OpenGL";
-        window->makeCurrent();
-        installGLTextures();
-        applyCanvasGLState();
-        renderer = std::make_unique<JassGLRenderer>();
-        renderer->resize(window->width(), window->height());
-        renderer->init(4, 9, 0, 0, false);
+        renderer = openTestRenderer(window);
+        ASSERT_NE(renderer, nullptr) << "no display for OpenGL";
         renderer->setMyPlayer(0);
     }
     void TearDown() override {

@@ -8,6 +8,7 @@
 #include "JassGLRenderer.h"
 #include "RenderResources.h"
 #include "SchieberSeatFixture.h"
+#include "TestRenderer.h"
 
 #include <wx/config.h>
 #include <wx/dcmemory.h>
@@ -33,14 +34,8 @@ protected:
                          {"LOG_CHOOSE_TRUMP", "Bitte Trumpf wählen."}});
         JassResources::installStore();
         RenderResources::setInstance(&folder);
-        window = GLTestWindow::get();
-        ASSERT_NE(window, nullptr) << "no display for OpenGL";
-        window->makeCurrent();
-        installGLTextures();
-        applyCanvasGLState();
-        renderer = std::make_unique<JassGLRenderer>();
-        renderer->resize(window->width(), window->height());
-        renderer->init(4, 9, 0, 0, false);
+        renderer = openTestRenderer(window);
+        ASSERT_NE(renderer, nullptr) << "no display for OpenGL";
         renderer->setMyPlayer(0);
         std::filesystem::create_directories(shots);
     }

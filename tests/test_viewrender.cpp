@@ -22,6 +22,7 @@
 #include "ViewDoubles.h"
 #include "ViewSeat.h"
 #include "ViewSettings.h"
+#include "TestRenderer.h"
 
 namespace {
 
@@ -29,14 +30,8 @@ class ViewRenderTest : public testing::Test {
 protected:
     void SetUp() override {
         RenderResources::setInstance(&folder);
-        window = GLTestWindow::get();
-        ASSERT_NE(window, nullptr) << "no display for OpenGL";
-        window->makeCurrent();
-        installGLTextures();
-        applyCanvasGLState();
-        renderer = std::make_unique<JassGLRenderer>();
-        renderer->resize(window->width(), window->height());
-        renderer->init(4, 9, 0, 0, false);
+        renderer = openTestRenderer(window);
+        ASSERT_NE(renderer, nullptr) << "no display for OpenGL";
         setViewSettings(JassResources::getInstance());
         seat = std::make_unique<ViewSeat>(false);
         seat->setTable(&table, 0);
