@@ -215,7 +215,8 @@ Pose2d get2dPose(const TableLayout& layout, const RenderPosition& pos, const Spr
     }
     case jrPosGameChoice:
         if (pos.player == 0) {
-            p.x = (pos.index - 1.5f) * 1.1f;
+            // A little right of the middle, clear of the menu column on the left.
+            p.x = (pos.index - 1.5f) * 1.1f + 0.3f;
             p.y = -1.0f;
         } else {
             p.x = 1.8f;
@@ -234,6 +235,8 @@ Pose2d get2dPose(const TableLayout& layout, const RenderPosition& pos, const Spr
         break;
     }
     case jrPosLogo:
+        // Above the row of game logos, which stands a little right of the middle.
+        if (pos.index != 0) p.x = 0.3f;
         p.y = 0.8f;
         p.z = 300;
         p.scale = pos.index == 0 ? 0.2f : 1.0f;

@@ -238,8 +238,14 @@ def game_logos():
     surf, ctx = surface(512, 1280)
     for i, name in enumerate(GAME_NAMES):
         top = i * 256
+        # Each logo keeps to its band with a clear margin, so filtering never
+        # shows a neighbour's edge.
+        ctx.save()
+        ctx.rectangle(0, top + 8, 512, 240)
+        ctx.clip()
         _emblem(ctx, i, 256, top + 78)
         _title(ctx, name, 256, top + 205, 60, family=SANS, max_width=340)
+        ctx.restore()
     return surf
 
 
