@@ -117,6 +117,7 @@ MainFrame::MainFrame()
     mLiveEnd.reset();
     mViewedPosition.reset();
     initSavedGames();
+    initOnline();
 }
 
 MainFrame::~MainFrame() {
@@ -213,35 +214,54 @@ void MainFrame::setUpView(JassInterface& view) {
 }
 
 void MainFrame::startGame(int gameType) {
-    if (gameType < 0 || gameType >= numGameTypes) return;
+    if (gameType < 0 || gameType > gtOnline) return;
     int seed = clockSeed();
     mRatingValid = mView == nullptr || mView->mSeriousPlay;
     loadRulesFromConfig();
     mGame.mConventions = JassResources::getInstance().mConventions;
     seed = chooseFirstDeal(gameType, seed);
+    OnlineTableChoice online;
+    if (gameType == gtOnline) {
+        if (!runLobby || !runLobby(online) || online.gameType < 0 || online.gameType >= numGameTypes)
+            return;
+    }
+    const int type = gameType == gtOnline ? online.gameType : gameType;
+    const OnlineRole role = gameType != gtOnline ? roleLocal : online.hosting ? roleHost : roleGuest;
     mCanvas->setInterface(&mIdleInput);
     mView = nullptr;
     mGame.clearComments();
     mGameComment.clear();
     mShownTricks.restart();
-    mGame.startInteractiveGame(gameType, seed, seed);
-    if (mViewer) {
+    if (role == roleHost)
+        mGame.startInteractiveGame(type, seed, seed, nullptr, online.remote, online.tableNr, online.names);
+    else if (role == roleGuest)
+        mGame.joinGame(type, online.tableNr, online.seat);
+    else
+        mGame.startInteractiveGame(type, seed, seed);
+    mView->mOnlineRole = role;
+    if (role != roleLocal) {
+        updatePlayerPictures();
+        // Online play has no viewer, no comparison game and no rating.
+        if (mViewer) mViewer->Hide();
+        mRatingValid = false;
+    } else if (mViewer) {
         // The viewer shows its own copy of the comparison game, never the record replaced here.
-        mViewer->newView(gameType);
-        if (mView != nullptr) mViewer->setPlayMode(mView->mSeriousPlay);
+        mViewer->newView(type);
+        mViewer->setPlayMode(mView->mSeriousPlay);
         mViewer->setDarkenIllegalCards(JassResources::getInstance().mDarkenIllegalCards);
         mViewer->resetView();
     }
-    buildGameScene(gameType);
+    buildGameScene(type);
     mCanvas->setInterface(mView->canvasClient());
     mLiveEnd.reset();
     mViewedPosition.reset();
     mRatedRounds = 0;
-    mComparisonGame = mGame.simulateGame(gameType, seed);
+    mComparisonGame.reset();
+    if (role == roleLocal) mComparisonGame = mGame.simulateGame(type, seed);
     if (isViewerShown() && mComparisonGame) mViewer->showGame(mComparisonGame.get(), mViewedPosition);
-    if (mRatingWindow) mRatingWindow->mNotebook->SetSelection(gameType);
-    TableSound::getInstance().announceNewGame(gameType);
-    mRenderer.setGameType(gameType);
+    if (mRatingWindow) mRatingWindow->mNotebook->SetSelection(type);
+    TableSound::getInstance().announceNewGame(type);
+    mRenderer.setGameType(type);
     mCanvas->resetIdle();
     mCanvas->SetFocus();
 }
@@ -274,6 +294,19 @@ void MainFrame::startNextGame(int winner) {
         const int n = base + 2 * (std::rand() % 2);
         mGame.mNextFirstPlayer[gtSchieber] = (n + 1) % 4;
     }
+    // A guest waits for the host's next game.
+    if (mGame.isJoined()) return;
+    if (mGame.isHosting()) {
+        // The same table and seats: a new deal, a new file.
+        mGame.startGame(clockSeed());
+        mGame.clearComments();
+        mGameComment.clear();
+        if (mGame.mMakeSavePath) mGame.mSavePath = mGame.mMakeSavePath(type);
+        mShownTricks.restart();
+        mLiveEnd.reset();
+        mViewedPosition.reset();
+        return;
+    }
     startGame(type);
 }
 
@@ -285,8 +318,14 @@ void MainFrame::leaveGame() {
     if (mView != nullptr) mView->initScene();
     saveGame();
     mView = nullptr;
+    const bool online = mGame.isOnline();
     mGame.reset();
     mComparisonGame.reset();
+    if (online) {
+        // The idle table and the next local games show the own persons again.
+        JassResources::getInstance().clearOnlinePlayers();
+        updatePlayerPictures();
+    }
     buildIdleScene();
 }
 
@@ -418,6 +457,7 @@ void MainFrame::onTimer(wxTimerEvent&) { tick(); }
 void MainFrame::tick() {
     bool tableDeleted = false;
     if (mGame.exchangeNetMessages(tableDeleted)) mCanvas->resetIdle();
+    if (tableDeleted) onTableDeleted();
     // Nothing that is due later may wait for the mouse.
     if (mRenderer.isAnimating() || (mView != nullptr && mView->needsFrames())) mCanvas->resetIdle();
     const bool viewerBusy = isViewerShown() && !mViewer->idleTick();

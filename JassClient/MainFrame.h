@@ -22,6 +22,18 @@ class RatingWindow;
 class TableSound;
 class OpenDialog;
 class ChatDialog;
+class OnlineDialog;
+
+// What the lobby settled: the table, the real game type, the own seat and
+// whether the user hosts it (then remote flags the seats of other people).
+struct OnlineTableChoice {
+    int gameType = gtNone;
+    int tableNr = -1;
+    int seat = -1;
+    bool hosting = false;
+    bool remote[4] = {false, false, false, false};
+    std::string names[4];
+};
 
 // The main window: the table canvas, the game controller, the user's table
 // view and the 10 ms tick.
@@ -71,6 +83,12 @@ public:
     const GamePosition& viewedPosition() const { return mViewedPosition; }
     // The idle table's menu symbols: close, settings, rating, open, help.
     void idleMenuCommand(int symbol);
+
+    // The lobby; true when the user hosts or joined a table. Tests replace it.
+    std::function<bool(OnlineTableChoice&)> runLobby;
+    OnlineDialog* onlineDialog() { return mOnlineDialog; }
+    // One line on the current rules of a game type, for the lobby.
+    std::string rulesText(int gameType) const;
 
     // The browser modally, then the chosen game loaded; "Cannot read file" on failure.
     void openGame();
@@ -136,6 +154,11 @@ private:
     void setUpView(JassInterface& view);
     void bookShownRounds();
     void setRenderMode(int mode);
+    void initOnline();
+    // The lobby window as the program shows it; made anew for each visit.
+    bool showLobby(OnlineTableChoice& choice);
+    // A deleted joined table: the user is told, then back to the idle table.
+    void onTableDeleted();
 
     JassRenderResources mFiles;
     std::unique_ptr<TableSound> mTableSound;
@@ -160,6 +183,7 @@ private:
     bool mRulesReported = false;
     OpenDialog* mOpenDialog = nullptr;
     ChatDialog* mChatDialog = nullptr;
+    OnlineDialog* mOnlineDialog = nullptr;
     wxString mGameComment;
     ShownTrickWatch mShownTricks;
     std::string mSaveErrorShownFor;

@@ -21,6 +21,9 @@ public:
     }
     bool reviewing() const override { return mSeat->mReviewMode; }
     std::string title() const override { return mSeat->mTitle.utf8_string(); }
+    void showPlayerText(int seat, const std::string& text) override {
+        mSeat->showPlayerText(seat, wxString::FromUTF8(text));
+    }
     JassInterface& view() { return *mSeat; }
 
 private:

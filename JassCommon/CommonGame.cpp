@@ -6,6 +6,8 @@
 #include "DiffMessage.h"
 #include "DiffTableManager.h"
 #include "JassAssert.h"
+#include "JassLocalNetTable.h"
+#include "JassRemoteNetTable.h"
 #include "MoComputerPlayer.h"
 #include "MoFigures.h"
 #include "MoRound.h"
@@ -78,6 +80,9 @@ void CommonGame::checkGameType(const char* operation) const {
 void CommonGame::reset() {
     mGameType = gtNone;
     mStartSeed = 0;
+    // The links first: they tell the server that the table or the player is gone.
+    mLocalNetTable.reset();
+    mRemoteNetTable.reset();
     mTableManager.reset();
     for (auto& p : mPlayers) p.reset();
     mInterface.reset();
@@ -143,21 +148,35 @@ void CommonGame::startReferee(TableManager& referee, int firstPlayer) const {
     }
 }
 
+std::unique_ptr<HumanSeat> CommonGame::makeSeat() {
+    JASS_ASSERT(mSeatFactory);
+    const bool strikes = mGameType == gtSchieber || mGameType == gtCoiffeur;
+    std::unique_ptr<HumanSeat> seat = mSeatFactory(mGameType, strikes ? mStrikes : nullptr);
+    JASS_ASSERT(seat != nullptr);
+    return seat;
+}
+
 HumanSeat* CommonGame::startInteractiveGame(int gameType, int seed, int currentSeed,
-                                            const Game* replayGame, const bool*, int) {
+                                            const Game* replayGame, const bool* remoteSeats,
+                                            int tableNr, const std::string* remoteNames) {
     reset();
     mGameType = gameType;
     checkGameType("CommonGame::startInteractiveGame");
     mSavePath = mMakeSavePath ? mMakeSavePath(gameType) : std::string();
-    JASS_ASSERT(mSeatFactory);
     mTableManager = createTableManager();
-    const bool strikes = mGameType == gtSchieber || mGameType == gtCoiffeur;
-    mInterface = mSeatFactory(mGameType, strikes ? mStrikes : nullptr);
-    JASS_ASSERT(mInterface != nullptr);
+    mInterface = makeSeat();
     bind(*mTableManager, mInterface->seatPlayer(), mHumanSeat);
+    const bool hosted = tableNr >= 0 && mOnlineUser != nullptr && mLinkSetup;
+    if (hosted)
+        mLocalNetTable = std::make_unique<JassLocalNetTable>(*mTableManager, tableNr, mSeatText,
+                                                             *mOnlineUser, mLinkSetup());
     for (int seat = 1; seat < 4; seat++) {
         mPlayers[seat] = createPlayer();
-        bind(*mTableManager, *mPlayers[seat], seat);
+        if (hosted && remoteSeats != nullptr && remoteSeats[seat])
+            mLocalNetTable->addRemoteSeat(seat, *mPlayers[seat],
+                                          remoteNames != nullptr ? remoteNames[seat] : std::string());
+        else
+            bind(*mTableManager, *mPlayers[seat], seat);
     }
     if (replayGame != nullptr) {
         mNextFirstPlayer[mGameType] = mFirstPlayer;
@@ -170,6 +189,23 @@ HumanSeat* CommonGame::startInteractiveGame(int gameType, int seed, int currentS
     } else {
         startGame(seed);
     }
+    mInterface->setController(this);
+    return mInterface.get();
+}
+
+HumanSeat* CommonGame::joinGame(int gameType, int tableNr, int seat) {
+    reset();
+    mGameType = gameType;
+    checkGameType("CommonGame::joinGame");
+    JASS_ASSERT(mOnlineUser != nullptr && mLinkSetup);
+    // Never written: a joined game has no referee to replay it.
+    mSavePath = mMakeSavePath ? mMakeSavePath(gameType) : std::string();
+    mInterface = makeSeat();
+    Player& own = mInterface->seatPlayer();
+    mRemoteNetTable = std::make_unique<JassRemoteNetTable>(own, tableNr, seat, mSeatText,
+                                                           *mOnlineUser, mLinkSetup());
+    // The link translates between local seat 0 and the user's seat at the table.
+    own.setTable(mRemoteNetTable.get(), 0);
     mInterface->setController(this);
     return mInterface.get();
 }
@@ -210,9 +246,30 @@ void CommonGame::processMessages() {
     if (mTableManager && !mTableManager->inReplayMode()) mTableManager->processMessages();
 }
 
+void CommonGame::setOnline(OnlineUser* user, std::function<LinkSetup()> linkSetup) {
+    mOnlineUser = user;
+    mLinkSetup = std::move(linkSetup);
+}
+
+void CommonGame::SeatText::showPlayerText(int seat, const std::string& text) {
+    if (mGame.mInterface) mGame.mInterface->showPlayerText(seat, text);
+}
+
 bool CommonGame::exchangeNetMessages(bool& tableDeleted) {
     tableDeleted = false;
-    return false;
+    bool changed = false;
+    if (mRemoteNetTable) {
+        changed = mRemoteNetTable->exchangeMessages();
+        tableDeleted = mRemoteNetTable->tableDeleted();
+    }
+    if (mLocalNetTable) {
+        changed = mLocalNetTable->exchangeMessages() || changed;
+        const int seat = mLocalNetTable->checkTimeouts();
+        if (seat >= 0 && mOnlineUser != nullptr &&
+            mOnlineUser->askIdle(mLocalNetTable->seatName(seat)))
+            mLocalNetTable->replaceByComputer(seat);
+    }
+    return changed;
 }
 
 void CommonGame::addListener(TableManager* referee, SchieberMessageHandler* listener) {

@@ -7,6 +7,7 @@
 #include "Game.h"
 #include "GamePosition.h"
 #include "MoRules.h"
+#include "OnlineInterfaces.h"
 #include "Player.h"
 #include "SavedGame.h"
 #include "SchieberMessageHandler.h"
@@ -15,6 +16,8 @@
 #include "jsRules.h"
 
 class CommonGame;
+class JassLocalNetTable;
+class JassRemoteNetTable;
 class Round;
 
 enum GameType : int {
@@ -44,6 +47,8 @@ public:
     virtual bool reviewing() const { return false; }
     // The view's one-line title of the game.
     virtual std::string title() const { return {}; }
+    // A seat's line (chat) in a bubble at the seat.
+    virtual void showPlayerText(int /*seat*/, const std::string& /*text*/) {}
 };
 
 // Makes the user's seat of a game type; strikes is the controller's pair for
@@ -80,9 +85,15 @@ public:
     void reset();
 
     // A game with the user at seat 0, replaying replayGame first when given.
+    // With tableNr >= 0 the game is hosted on that online table: the seats
+    // 1..3 flagged in remoteSeats are played from afar (their players named
+    // in remoteNames), their computer players stand in when needed.
     HumanSeat* startInteractiveGame(int gameType, int seed, int currentSeed,
                                     const Game* replayGame = nullptr,
-                                    const bool* remoteSeats = nullptr, int tableNr = -1);
+                                    const bool* remoteSeats = nullptr, int tableNr = -1,
+                                    const std::string* remoteNames = nullptr);
+    // The user takes the seat of another machine's online table; no referee here.
+    HumanSeat* joinGame(int gameType, int tableNr, int seat);
     // A new game of the current type on the bound seats.
     void startGame(int seed);
     // A game of four computer players to its end, dealt as the current one.
@@ -94,8 +105,18 @@ public:
     bool replayTo(const Game& record);
     // Moves a viewed position by a navigation step of -3..+3; any other step leaves it.
     static void stepPosition(GamePosition& position, const Game& game, int step);
-    // No online link is kept yet: nothing changes.
+    // One exchange of the online link, once per tick; true when the link
+    // reports a change. tableDeleted: a joined table is gone. A remote seat
+    // that keeps the table waiting is offered to the computer (askIdle).
     bool exchangeNetMessages(bool& tableDeleted);
+    // What online play takes from the program: the user side (questions,
+    // notices) and the links' settings and transport.
+    void setOnline(OnlineUser* user, std::function<LinkSetup()> linkSetup);
+    bool isOnline() const { return mLocalNetTable != nullptr || mRemoteNetTable != nullptr; }
+    bool isHosting() const { return mLocalNetTable != nullptr; }
+    bool isJoined() const { return mRemoteNetTable != nullptr; }
+    JassLocalNetTable* localNetTable() { return mLocalNetTable.get(); }
+    JassRemoteNetTable* remoteNetTable() { return mRemoteNetTable.get(); }
 
     int getHint(int& trump, int& trumpVariant, int& call, int& card);
     int computeHint(const GamePosition& position, int& trump, int& trumpVariant, int& call,
@@ -159,5 +180,22 @@ private:
     static void bind(TableManager& referee, Player& player, int seat);
     // The record a computer player keeps.
     static const Game& playerGame(const Player& player);
+    std::unique_ptr<HumanSeat> makeSeat();
+
+    // Chat lines of the links go to the user's seat.
+    class SeatText : public SeatTextView {
+    public:
+        explicit SeatText(CommonGame& game) : mGame(game) {}
+        void showPlayerText(int seat, const std::string& text) override;
+
+    private:
+        CommonGame& mGame;
+    };
+
     HumanSeatFactory mSeatFactory;
+    OnlineUser* mOnlineUser = nullptr;
+    std::function<LinkSetup()> mLinkSetup;
+    SeatText mSeatText{*this};
+    std::unique_ptr<JassLocalNetTable> mLocalNetTable;
+    std::unique_ptr<JassRemoteNetTable> mRemoteNetTable;
 };

@@ -2,6 +2,9 @@
 // comments of the current game.
 #include "CommonGame.h"
 
+#include "JassLocalNetTable.h"
+#include "JassRemoteNetTable.h"
+
 #include "MoGame.h"
 #include "diffGame.h"
 #include "jsGame.h"
@@ -78,6 +81,9 @@ GameType CommonGame::peekGameType(const std::string& path) {
 
 void CommonGame::setComment(int roundNr, int trickNr, const std::string& text) {
     mComments.set(roundNr, trickNr, text);
+    // In online play the comment is also a chat line to the table.
+    if (mRemoteNetTable) mRemoteNetTable->sendChat(text);
+    if (mLocalNetTable) mLocalNetTable->sendChat(text);
 }
 
 bool CommonGame::getComment(int roundNr, int trickNr, std::string& out) const {

@@ -2,10 +2,13 @@
 add_library(jass_controller STATIC
     JassCommon/CommonGame.cpp
     JassCommon/CommonGame.h)
-target_link_libraries(jass_controller PUBLIC jass_schieber_ai jass_diff jass_mo)
+target_link_libraries(jass_controller PUBLIC jass_schieber_ai jass_diff jass_mo jass_online)
 list(APPEND JASS_LAYERS jass_controller)
 
 jass_add_test(test_controller jass_controller jass_test_support)
+# Hosted and joined games of the controller through the game server.
+jass_add_test(test_onlinecontroller jass_controller jass_test_support)
+jass_starts_server(test_onlinecontroller)
 jass_add_test(test_mofigures jass_mo jass_test_support)
 
 # The table view's input slots and the commands they trigger; hints come from the controller.
@@ -14,10 +17,11 @@ target_link_libraries(jass_view PUBLIC jass_controller)
 
 # The desktop program: application object and main window.
 add_library(jass_app STATIC JassClient/MainFrame.cpp JassClient/MainFrame.h
+                            JassClient/MainFrameOnline.cpp
                             JassClient/TableSeats.cpp JassClient/TableSeats.h)
 target_include_directories(jass_app PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/JassClient)
 target_link_libraries(jass_app PUBLIC jass_controller jass_diffmo_seats jass_view_sound jass_render_gl
-                                      jass_resources jass_sound)
+                                      jass_resources jass_sound jass_online_ui)
 target_sources(jass PRIVATE JassClient/App.cpp)
 target_link_libraries(jass PRIVATE jass_app)
 add_dependencies(jass jass_art)
