@@ -170,7 +170,8 @@ bool MainFrame::initTable() {
 
 void MainFrame::buildIdleScene() {
     mCanvas->setCurrent();
-    for (int i = 0; i < numGameTypes; i++) {
+    // The four local games, then the online game.
+    for (int i = 0; i <= gtOnline; i++) {
         mRenderer.placeObject({jrGameChoice, i}, jrActive, 0.3f * i, 2.0f, {jrPosCentrePoint},
                               {jrPosGameChoice, 0, i});
         mRenderer.setState({jrGameLogo, i}, jrHidden, 0);
@@ -196,8 +197,7 @@ void MainFrame::buildGameScene(int gameType) {
         if (i == gameType)
             mRenderer.placeObject({jrGameLogo, gameType}, jrShown, 0.1f * gameType, 1.5f,
                                   {jrPosGameChoice, 0, gameType}, {jrPosGameChoice, 1, 0});
-        if (i < numGameTypes)
-            mRenderer.moveObject({jrGameChoice, i}, jrHidden, 0.1f * i, 1.5f, {jrPosCentrePoint});
+        mRenderer.moveObject({jrGameChoice, i}, jrHidden, 0.1f * i, 1.5f, {jrPosCentrePoint});
     }
     mRenderer.placeObject({jrLogo, 0}, jrHidden, 0, 2.0f, {jrPosLogo, 0, 1}, {jrPosLogo, 0, 0});
     const JassResources& res = JassResources::getInstance();

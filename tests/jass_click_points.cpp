@@ -1,5 +1,5 @@
 // Prints the window points where the program draws what the click test presses:
-// the game logos of the idle table, the trump choices of the first Schieber
+// the five game logos of the idle table, the trump choices of the first Schieber
 // game and the slots of a hand of nine. It runs the program's own main window
 // (same size, same renderer and scenes) and asks its renderer for the sprites.
 //   logo N X Y / trump N X Y / slot I X Y
@@ -67,7 +67,7 @@ public:
         if (!frame->initTable()) return false;
         settle(*frame, 10);
         int x, y;
-        for (int i = 0; i < numGameTypes; i++)
+        for (int i = 0; i <= gtOnline; i++)
             if (spritePoint(*frame, {jrGameChoice, i}, 0, 0, x, y)) std::printf("logo %d %d %d\n", i, x, y);
         frame->startGame(gtSchieber);
         JassInterface* view = frame->view();

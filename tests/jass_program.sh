@@ -110,7 +110,7 @@ sleep 2
 still back
 [ "$(changed idle back 15 66 85 81)" -lt 200 ] || { echo "Esc did not bring the idle table"; exit 1; }
 
-# Each logo starts its game.
+# Each local game's logo starts its game.
 for t in 1 2 3; do
     click "$(point logo $t)" 4
     shot "game$t"

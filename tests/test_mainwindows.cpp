@@ -2,16 +2,21 @@
 // the viewer's place, the rating window, the texts. Needs a display.
 #include "GameViewer.h"
 #include "GuiResources.h"
+#include "JassGLCanvas.h"
 #include "JassInterface.h"
 #include "MainFrame.h"
 #include "PreferencesDialog.h"
 #include "RatingWindow.h"
+#include "Sprite.h"
 #include "TextProvider.h"
+#include "ViewCamera.h"
 #include "WindowShot.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/radiobox.h>
+
+#include <vector>
 
 namespace {
 
@@ -151,6 +156,83 @@ TEST_F(MainWindows, PreferencesInAGameApplyTheViewAndConventionsAtOnce) {
     EXPECT_EQ(frame->game().mConventions.shiftBias, -1.0);
     EXPECT_EQ(frame->game().mSchieberRules.winPoints, rulesBefore.winPoints) << "rules wait for the next game";
     EXPECT_EQ(res().mRules.winPoints, 500);
+}
+
+}  // namespace
+
+namespace {
+
+// A sprite's box in window pixels (y from the top); share: the part of its width drawn.
+wxRect windowBox(JassGLRenderer& r, const RenderObject& object, float share = 1.0f) {
+    const Sprite& s = *r.getObjectInfo(object)->sprite;
+    const float hw = s.width * s.pose.scale * share / 2, hh = s.height * s.pose.scale / 2;
+    int x0, y0, x1, y1;
+    float depth;
+    worldToWindow(r.orthoCamera(), Vec3(s.pose.x - hw, s.pose.y + hh, 0), x0, y0, depth);
+    worldToWindow(r.orthoCamera(), Vec3(s.pose.x + hw, s.pose.y - hh, 0), x1, y1, depth);
+    return wxRect(wxPoint(x0, y0), wxPoint(x1, y1));
+}
+
+void runAnimations(MainFrame& frame) {
+    for (int i = 0; i < 10; ++i) frame.gameStep();
+    for (int i = 0; i < 3000 && frame.renderer().isAnimating(); ++i) frame.gameStep();
+    GuiResources::settle(10);
+}
+
+TEST_F(MainWindows, IdleTableShowsFiveGameLogosInARowInNarrowAndWideWindows) {
+    JassGLRenderer& r = frame->renderer();
+    for (const wxSize size : {wxSize(1024, 768), wxSize(1280, 800), wxSize(800, 600)}) {
+        SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+        frame->SetClientSize(size);
+        for (int i = 0; i < 100 && frame->canvas()->GetClientSize() != size; ++i) GuiResources::settle(1);
+        ASSERT_EQ(frame->canvas()->GetClientSize(), size);
+        frame->buildIdleScene();
+        runAnimations(*frame);
+        const wxRect view(wxPoint(0, 0), size);
+        std::vector<wxRect> others{windowBox(r, {jrLogo, 0})};
+        for (int symbol : {12, 1, 4, 3, 9, 5}) {
+            ASSERT_EQ(r.getState({jrSymbol, symbol}), jrActive);
+            others.push_back(windowBox(r, {jrSymbol, symbol}));
+        }
+        std::vector<wxRect> logos;
+        for (int i = 0; i <= gtOnline; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(r.getState({jrGameChoice, i}), jrActive);
+            // The picture keeps to the middle 70 % of its width.
+            const wxRect box = windowBox(r, {jrGameChoice, i}, 0.7f);
+            EXPECT_TRUE(view.Contains(box)) << box.x << " " << box.y << " " << box.width << " " << box.height;
+            for (const wxRect& o : others) EXPECT_FALSE(box.Intersects(o)) << o.x << " " << o.y;
+            if (!logos.empty()) {
+                EXPECT_FALSE(box.Intersects(logos.back()));
+                EXPECT_GT(box.x, logos.back().x) << "order kept";
+                EXPECT_NEAR(box.y, logos.back().y, 1);
+            }
+            RenderObject hit;
+            ASSERT_TRUE(r.pick(box.x + box.width / 2, box.y + box.height / 2, hit));
+            EXPECT_EQ(hit, (RenderObject{jrGameChoice, i}));
+            logos.push_back(box);
+        }
+        const int step = logos[1].GetLeft() + logos[1].width / 2 - logos[0].GetLeft() - logos[0].width / 2;
+        for (size_t i = 1; i < logos.size(); ++i)
+            EXPECT_NEAR(logos[i].x + logos[i].width / 2 - logos[i - 1].x - logos[i - 1].width / 2, step, 2);
+        EXPECT_NEAR(logos[0].x + logos[4].GetRight(), size.x, 3) << "around the middle";
+        frame->gameStep();
+        GuiResources::settle(5);
+        EXPECT_TRUE(saveWindowShot(frame, wxString::Format("%s/idle_%dx%d.png", JASS_SHOT_DIR, size.x, size.y)
+                                              .ToStdString()));
+    }
+    // A game takes all five away and keeps its own logo in the corner.
+    for (int type = 0; type <= gtOnline; ++type) {
+        SCOPED_TRACE(type);
+        frame->buildIdleScene();
+        runAnimations(*frame);
+        frame->buildGameScene(type);
+        runAnimations(*frame);
+        for (int i = 0; i <= gtOnline; ++i) {
+            EXPECT_EQ(r.getState({jrGameChoice, i}), jrHidden) << i;
+            EXPECT_EQ(r.getState({jrGameLogo, i}), i == type ? jrShown : jrHidden) << i;
+        }
+    }
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 #include <cmath>
 #include <numbers>
 #include <set>
+#include <vector>
 
 #include "TableLayout.h"
+#include "ViewCamera.h"
 
 namespace {
 
@@ -99,6 +101,78 @@ TEST(TableLayout, LowerRightPanelStaysInsideTheWindow) {
     // A small panel keeps the place near the corner.
     panel.natural = 0.5f;
     EXPECT_NEAR(get2dPose(l, {jrPosLowerRight, 0}, panel).x, 1.6f + 0.25f, 1e-5);
+}
+
+// A box in world units: middle, half width, half height.
+struct Box {
+    float x, y, hw, hh;
+    bool inside(float cx, float cy) const { return x - hw >= -cx && x + hw <= cx && y - hh >= -cy && y + hh <= cy; }
+    bool meets(const Box& o) const { return std::fabs(x - o.x) < hw + o.hw && std::fabs(y - o.y) < hh + o.hh; }
+};
+
+Box boxAt(const Pose2d& p, float width, float height) { return {p.x, p.y, width * p.scale / 2, height * p.scale / 2}; }
+
+TEST(TableLayout, GameRowFitsEveryViewBelowTheMenuAndTheTitle) {
+    // The renderer's pieces: a game logo 1.5 x 0.75 whose picture stays in the middle
+    // 70 % of its width, menu plates 0.8 x 0.4, the title 3.0 x 1.125; the view at
+    // least 5.5 x 4.0.
+    const float logoW = 1.5f, logoH = 0.75f, drawn = 0.7f, menuW = 0.8f, menuH = 0.4f;
+    SpriteExtent logo, menu, title;
+    logo.present = menu.present = title.present = true;
+    logo.width = logoW, logo.height = logoH;
+    menu.width = menuW, menu.height = menuH;
+    title.width = 3.0f, title.height = 1.125f;
+    const int idleMenu[] = {12, 1, 4, 3, 9, 5};
+    const struct {
+        int w, h;
+    } windows[] = {{1024, 768}, {800, 600}, {800, 650}, {1280, 1024}, {1280, 800}, {1920, 1080}, {2560, 1080}};
+    for (const auto& win : windows) {
+        SCOPED_TRACE(testing::Message() << win.w << "x" << win.h);
+        ViewCamera camera;
+        camera.setViewport(0, 0, win.w, win.h);
+        TableLayout l = ownSeat0();
+        ASSERT_TRUE(setOrthoView(camera, l.worldPerPixel, 5.5f, 4.0f));
+        const Vec3 corner = windowToWorld(camera, 0, 0, 0);
+        l.viewCornerX = corner.x;
+        l.viewCornerY = corner.y;
+        const float cx = -l.viewCornerX, cy = l.viewCornerY;
+        std::vector<Box> obstacles;
+        for (int n : idleMenu) obstacles.push_back(boxAt(get2dPose(l, {jrPosMenu, 0, n}, menu), menuW, menuH));
+        const Pose2d titlePose = get2dPose(l, {jrPosLogo, 0, 1}, title);
+        obstacles.push_back(boxAt(titlePose, title.width, title.height));
+        EXPECT_TRUE(obstacles.back().inside(cx, cy));
+        float spacing = 0;
+        for (int i = 0; i < 5; ++i) {
+            SCOPED_TRACE(i);
+            const Pose2d p = get2dPose(l, {jrPosGameChoice, 0, i}, logo);
+            EXPECT_GE(p.scale, 0.8f) << "legible";
+            // Also when the pointer is over it (1.2 times larger).
+            for (float hover : {1.0f, 1.2f}) {
+                Pose2d shown = p;
+                shown.scale *= hover;
+                const Box b = boxAt(shown, logoW * drawn, logoH);
+                EXPECT_TRUE(b.inside(cx, cy)) << hover;
+                for (const Box& o : obstacles) EXPECT_FALSE(b.meets(o)) << hover << " at " << o.x << " " << o.y;
+                if (i > 0) {
+                    Pose2d left = get2dPose(l, {jrPosGameChoice, 0, i - 1}, logo);
+                    EXPECT_FALSE(b.meets(boxAt(left, logoW * drawn, logoH))) << hover;
+                }
+            }
+            if (i == 0) continue;
+            const Pose2d left = get2dPose(l, {jrPosGameChoice, 0, i - 1}, logo);
+            EXPECT_GT(p.x, left.x) << "order kept";
+            EXPECT_EQ(p.y, left.y);
+            if (i == 1) spacing = p.x - left.x;
+            EXPECT_NEAR(p.x - left.x, spacing, 1e-5) << "evenly spaced";
+        }
+        // Around the middle.
+        EXPECT_NEAR(get2dPose(l, {jrPosGameChoice, 0, 0}, logo).x + get2dPose(l, {jrPosGameChoice, 0, 4}, logo).x, 0,
+                    1e-5);
+    }
+    // The small corner logo of a game keeps its place.
+    const Pose2d corner = get2dPose(ownSeat0(), {jrPosGameChoice, 1, 0}, logo);
+    EXPECT_FLOAT_EQ(corner.x, 1.8f);
+    EXPECT_FLOAT_EQ(corner.scale, 0.5f);
 }
 
 TEST(TableLayout, ThreeDPlaces) {

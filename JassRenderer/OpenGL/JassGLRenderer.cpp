@@ -509,10 +509,13 @@ void JassGLRenderer::setObjectState(const RenderObject& object, const RenderObje
     case jrHelperHand:
     case jrTrumpChoice:
     case jrBoardButton:
-    case jrGameChoice:
     case jrWindButton:
     case jrNumberButton:
         s->pose.scale = state == jrHighlighted ? 1.2f : 1.0f;
+        break;
+    case jrGameChoice:
+        // Game choices are only active in their row, which shrinks them.
+        s->pose.scale = kGameRowScale * (state == jrHighlighted ? 1.2f : 1.0f);
         break;
     case jrSymbol:
     case jrSliderButton:

@@ -98,6 +98,10 @@ void handPose3d(const TableLayout& layout, const RenderPosition& pos, float a, P
 const float kMenuHeights[jrNumSymbols] = {1.8f, -0.7f, 1.3f, 0.3f, 0.8f, -0.2f, 0.3f,
                                           -1.2f, -1.2f, 1.3f, -0.7f, -0.7f, 1.8f};
 
+const float kGameRowScale = 0.85f;
+const float kGameRowSpacing = 1.05f;
+const float kGameRowY = -1.3f;
+
 SpriteExtent extentOf(const Sprite* sprite, float worldPerPixel) {
     SpriteExtent e;
     if (!sprite) return e;
@@ -215,9 +219,11 @@ Pose2d get2dPose(const TableLayout& layout, const RenderPosition& pos, const Spr
     }
     case jrPosGameChoice:
         if (pos.player == 0) {
-            // A little right of the middle, clear of the menu column on the left.
-            p.x = (pos.index - 1.5f) * 1.1f + 0.3f;
-            p.y = -1.0f;
+            // Five in a row around the middle, low enough to pass below the menu
+            // column, so the row has the whole width of the narrowest view.
+            p.x = (pos.index - 2) * kGameRowSpacing;
+            p.y = kGameRowY;
+            p.scale = kGameRowScale;
         } else {
             p.x = 1.8f;
             p.y = 1.6f;
@@ -235,8 +241,6 @@ Pose2d get2dPose(const TableLayout& layout, const RenderPosition& pos, const Spr
         break;
     }
     case jrPosLogo:
-        // Above the row of game logos, which stands a little right of the middle.
-        if (pos.index != 0) p.x = 0.3f;
         p.y = 0.8f;
         p.z = 300;
         p.scale = pos.index == 0 ? 0.2f : 1.0f;

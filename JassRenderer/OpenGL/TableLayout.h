@@ -29,6 +29,10 @@ struct TableLayout {
 // Menu slot heights of the 13 menu symbols.
 extern const float kMenuHeights[jrNumSymbols];
 
+// The row of the game logos on the idle table: their scale, the distance of
+// their middles and the height of the row.
+extern const float kGameRowScale, kGameRowSpacing, kGameRowY;
+
 // The size a place needs of the placed sprite: its world size and its
 // natural pixel scale (picture pixels x world per pixel / width).
 struct SpriteExtent {

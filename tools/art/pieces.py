@@ -214,24 +214,27 @@ def _emblem(ctx, index, cx, cy):
         ctx.curve_to(cx + 34, cy + 30, cx + 26, cy + 58, cx, cy + 60)
         fill(ctx, rgb("#fff3b0"))
     else:
-        # Online: a globe
+        # Online: a globe with two cards played in front of it
+        gx, gy, r = cx - 24, cy - 2, 58
         ctx.new_path()
-        ctx.arc(cx, cy, 64, 0, 2 * math.pi)
-        ctx.set_source(radial_gradient(cx - 20, cy - 24, 5, 70, [(0, rgb("#7fc4ef")), (1, rgb("#1f5f9a"))]))
+        ctx.arc(gx, gy, r, 0, 2 * math.pi)
+        ctx.set_source(radial_gradient(gx - 18, gy - 22, 5, r + 6, [(0, rgb("#8fd0f4")), (1, rgb("#1f5f9a"))]))
         ctx.fill_preserve()
         stroke(ctx, INK, 3)
         ctx.save()
-        ctx.arc(cx, cy, 64, 0, 2 * math.pi)
+        ctx.arc(gx, gy, r, 0, 2 * math.pi)
         ctx.clip()
-        for rx in (22, 44):
+        for rx in (20, 40):
             ctx.new_path()
-            ellipse(ctx, cx, cy, rx, 64)
+            ellipse(ctx, gx, gy, rx, r)
             stroke(ctx, rgb("#e8f4fb"), 3)
-        for dy in (-34, 0, 34):
-            ctx.move_to(cx - 70, cy + dy)
-            ctx.line_to(cx + 70, cy + dy)
+        for dy in (-30, 0, 30):
+            ctx.move_to(gx - r, gy + dy)
+            ctx.line_to(gx + r, gy + dy)
         stroke(ctx, rgb("#e8f4fb"), 3)
         ctx.restore()
+        draw_card_image(ctx, GERMAN, 1, 5, cx + 34, cy + 64, 42, -0.18)
+        draw_card_image(ctx, GERMAN, 3, 8, cx + 62, cy + 66, 42, 0.2)
 
 
 def game_logos():
