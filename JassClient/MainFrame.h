@@ -101,6 +101,8 @@ public:
     const wxString& gameComment() const { return mGameComment; }
     // Shows an error (a box captioned "Error" without parent); tests record it instead.
     std::function<void(const wxString&)> showError;
+    // A message box over the main window: text, caption; tests record it instead.
+    std::function<void(const wxString&, const wxString&)> showMessage;
 
     CommonGame& game() { return mGame; }
     JassGLRenderer& renderer() { return mRenderer; }

@@ -12,6 +12,9 @@
 void MainFrame::initOnline() {
     CommSettings::setResourceFolder(JassResources::getInstance().getResourceFolder().utf8_string());
     runLobby = [this](OnlineTableChoice& choice) { return showLobby(choice); };
+    showMessage = [this](const wxString& text, const wxString& caption) {
+        wxMessageBox(text, caption, wxOK | wxCENTRE, this);
+    };
 }
 
 std::string MainFrame::rulesText(int gameType) const {
@@ -64,6 +67,6 @@ bool MainFrame::showLobby(OnlineTableChoice& choice) {
 
 void MainFrame::onTableDeleted() {
     const TextProvider& texts = TextProvider::getInstance();
-    wxMessageBox(texts.getText("TABLE_DELETED"), texts.getText("ONLINE_GAME"), wxOK | wxCENTRE, this);
+    showMessage(texts.getText("TABLE_DELETED"), texts.getText("ONLINE_GAME"));
     leaveGame();
 }

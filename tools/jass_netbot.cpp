@@ -1,7 +1,7 @@
 // A headless participant of online play: hosts a table with computer seats and
 // plays it, or joins the first open table with a computer seat.
 //
-//   jass_netbot [--server NAME] [--port N] [--address A] [--name NAME] [--rounds N]
+//   jass_netbot [--server NAME] [--port N] [--address A] [--name NAME] [--rounds N] [--poll MS]
 //               host GAMETYPE [--guests K]     (0 Schieber, 1 Differenzler, 2 Coiffeur, 3 Molotow)
 //   jass_netbot ... join
 #include <chrono>
@@ -125,7 +125,7 @@ const char* const botPortrait =
 
 int usage() {
     std::fprintf(stderr, "usage: jass_netbot [--server NAME] [--port N] [--address A] [--name NAME] "
-                         "[--rounds N] host GAMETYPE [--guests K] | join\n");
+                         "[--rounds N] [--poll MS] host GAMETYPE [--guests K] | join\n");
     return 2;
 }
 
@@ -137,6 +137,7 @@ int main(int argc, char** argv) {
     std::string name = "Bot";
     int port = 8765;
     int rounds = 2;
+    int poll = 200;
     int gameType = -1;
     int guests = 1;
     bool hosting = false;
@@ -149,16 +150,17 @@ int main(int argc, char** argv) {
         else if (a == "--address" && more) address = argv[++i];
         else if (a == "--name" && more) name = argv[++i];
         else if (a == "--rounds" && more) rounds = std::atoi(argv[++i]);
+        else if (a == "--poll" && more) poll = std::atoi(argv[++i]);
         else if (a == "--guests" && more) guests = std::atoi(argv[++i]);
         else if (a == "host" && more) { hosting = true; gameType = std::atoi(argv[++i]); }
         else if (a == "join") joining = true;
         else return usage();
     }
     if (hosting == joining || (hosting && (gameType < 0 || gameType > 3)) || port <= 0 ||
-        rounds < 1 || rounds > 50 || guests < 1 || guests > 3)
+        rounds < 1 || rounds > 50 || guests < 1 || guests > 3 || poll < 1 || poll > 10000)
         return usage();
 
-    CommSettings settings(server, port, 10, 60, 200, address);
+    CommSettings settings(server, port, 10, 60, poll, address);
     BotUser user;
     user.guests = guests;
     LobbySetup setup;
