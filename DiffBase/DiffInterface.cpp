@@ -46,8 +46,11 @@ void DiffInterface::redrawScoreboard() {
     drawScoreSheet(nullptr, nullptr, false);
 }
 
-void DiffInterface::cardClicked(int card) {
-    if (mTable != nullptr) submitCard(card);
+bool DiffInterface::cardClicked(int card) {
+    if (mTable == nullptr || !mCardAsked || !canTakeCard(mPlayer, card)) return false;
+    mCardAsked = false;
+    submitCard(card);
+    return true;
 }
 
 bool DiffInterface::awaitsOwnCall() const {
@@ -260,6 +263,7 @@ void DiffInterface::selectCall() {
 
 void DiffInterface::selectCard() {
     if (mImmediate) return;
+    mCardAsked = true;
     jsHand legal;
     mGame.getLegalHand(legal);
     askCard(legal);

@@ -14,6 +14,7 @@
 #include "SeatedTable.h"
 #include "ViewFixture.h"
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -474,6 +475,39 @@ std::string diffCaseName(const ::testing::TestParamInfo<diffcases::BadCase>& inf
 }
 
 INSTANTIATE_TEST_SUITE_P(Messages, DiffSeatBadMessageTest, ::testing::ValuesIn(diffcases::badCases()), diffCaseName);
+
+// A shown card request takes one card the record lets the seat play, once.
+template <class View>
+void expectOneCardPerRequest(View& v, RecordingListener& table, int playable, int other,
+                             const std::function<void()>& ask) {
+    table.clear();
+    EXPECT_FALSE(v.cardClicked(playable)) << "before the request";
+    ask();
+    EXPECT_FALSE(v.cardClicked(other)) << "another seat's card";
+    EXPECT_TRUE(v.cardClicked(playable));
+    EXPECT_FALSE(v.cardClicked(playable)) << "a second click";
+    ASSERT_EQ(table.countOf(notifyCard), 1u);
+    EXPECT_EQ(table.lastOf<SchieberMessageNotifyCard>(notifyCard)->card, playable);
+}
+
+TEST_F(DiffSeatTest, ACardRequestTakesOneCardTheSeatMayPlay) {
+    DiffInterface& v = makeView(&table, 0);
+    const diffcases::SendFn send = [&](const SchieberMessage& m) { v.dispatchMessage(&m); };
+    diffcases::reachStage(diffcases::Called, send, [&]() -> const diffGame& { return v.getGame(); });
+    const jsHand& hand = v.getGame().hands[0];
+    int other = 0;
+    while (hand.containsCard(other)) other++;
+    expectOneCardPerRequest(v, table, hand.cards[0], other, [&] { send(SchieberMessageRequestCard()); });
+}
+
+TEST_F(MoSeatTest, ACardRequestTakesOneCardTheSeatMayPlay) {
+    res().mRules.molotowAutoSuit = 1;
+    MoInterface& v = makeView(&table, 0);
+    askForWeis(v);  // seat 0 holds colour 0 and leads
+    expectOneCardPerRequest(v, table, 0, 9, [&] {
+        v.dispatchMessage(&static_cast<const SchieberMessage&>(SchieberMessageRequestCard()));
+    });
+}
 
 TEST_F(MoSeatTest, MalformedMessagesChangeNothingAndShowNothing) {
     res().mRules.molotowAutoSuit = 0;
