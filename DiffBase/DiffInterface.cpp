@@ -173,7 +173,8 @@ void DiffInterface::handleDeal(int seat) {
     if (mImmediate) return;
     dealHand(seat);
     const diffRound& round = mGame.getRound();
-    if (seat == round.getTrick().firstPlayer) {
+    // The trump comes with the first player's deal; a guest gets only its own.
+    if (seat == round.getTrick().firstPlayer || (mOnlineRole == roleGuest && seat == mPlayer)) {
         onTrump(-1, round.trump, -1);
         sound().announceRefereeTrump(round.trump);
     }

@@ -509,6 +509,47 @@ TEST_F(MoSeatTest, ACardRequestTakesOneCardTheSeatMayPlay) {
     });
 }
 
+// A guest's record holds only its own deal (send has given it, seat 1 leads): the other seats
+// show nine backs, and seat 1's card leaves seat 1's hand even when its object stood at seat 2.
+void expectGuestBacks(RecordingRenderer& renderer, const std::function<void(const SchieberMessage&)>& send) {
+    const auto expectHeld = [&](std::vector<int> held) {
+        for (int s = 1; s < 4; s++) {
+            const std::vector<int> backs = renderer.handCards(s);
+            ASSERT_EQ(int(backs.size()), held[s - 1]) << s;
+            for (int i = 0; i < held[s - 1]; i++)
+                EXPECT_EQ(renderer.place({jrCard, backs[i]}), (RenderPosition{jrPosHand, s, i, held[s - 1], 0, true}));
+        }
+    };
+    expectHeld({9, 9, 9});
+    EXPECT_EQ(renderer.handCards(0).size(), 9u);
+    const int c = renderer.handCards(2)[4];
+    send(SchieberMessageNotifyCard(1, c));
+    EXPECT_EQ(renderer.place({jrCard, c}), (RenderPosition{jrPosTrick, 1, 0}));
+    expectHeld({8, 9, 9});
+}
+
+TEST_F(DiffSeatTest, AGuestSeesBacksAtTheOtherSeats) {
+    DiffInterface& v = makeView(&table, 0);
+    v.mOnlineRole = roleGuest;
+    const diffcases::SendFn send = [&](const SchieberMessage& m) { v.dispatchMessage(&m); };
+    send(SchieberMessageNotifyDiffNewGame(1, diffcases::rulesOf(2, false)));
+    send(SchieberMessageNotifyNewRound());
+    send(SchieberMessageNotifyDiffDeal(0, diffcases::dealtHand(0), diffcases::kTrump));
+    // Seat 1 leads, but its deal never comes: the trump shows with the own deal.
+    EXPECT_EQ(renderer.state({jrTrumpSymbol, diffcases::kTrump}), jrShown);
+    expectGuestBacks(renderer, send);
+}
+
+TEST_F(MoSeatTest, AGuestSeesBacksAtTheOtherSeats) {
+    MoInterface& v = makeView(&table, 0);
+    v.mOnlineRole = roleGuest;
+    const auto send = [&](const SchieberMessage& m) { v.dispatchMessage(&m); };
+    send(SchieberMessageNotifyMoNewGame(1, MoRules()));
+    send(SchieberMessageNotifyNewRound());
+    send(SchieberMessageNotifyDeal(0, seatcases::dealtHand(viewHands[0])));
+    expectGuestBacks(renderer, send);
+}
+
 TEST_F(MoSeatTest, MalformedMessagesChangeNothingAndShowNothing) {
     res().mRules.molotowAutoSuit = 0;
     for (const mocases::BadCase& c : mocases::badCases()) {

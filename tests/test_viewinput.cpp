@@ -121,15 +121,21 @@ TEST_F(ViewInputTest, OnlineTheClickedCardGoesToTheTrickAtOnce) {
             EXPECT_EQ(move.state, jrActive);
             EXPECT_EQ(move.duration, seat->mCardTime);
             // The hand closes up round the gap.
-            for (int k : hand.cards)
-                if (jsIsCard(k) && k != chosen) EXPECT_EQ(renderer.place({jrCard, k}).count, 8) << k;
+            for (int k : hand.cards) {
+                if (jsIsCard(k) && k != chosen) {
+                    EXPECT_EQ(renderer.place({jrCard, k}).count, 8) << k;
+                }
+            }
         } else {
             EXPECT_TRUE(renderer.movesOf({jrCard, chosen}).empty());
             EXPECT_EQ(renderer.place({jrCard, chosen}), before);
         }
         // A refused card leaves the hand as it was: the legal cards stay clickable.
-        for (int k : legal.cards)
-            if (jsIsCard(k) && k != chosen) EXPECT_EQ(renderer.state({jrCard, k}), c.legal ? jrDarkened : jrActive);
+        for (int k : legal.cards) {
+            if (jsIsCard(k) && k != chosen) {
+                EXPECT_EQ(renderer.state({jrCard, k}), c.legal ? jrDarkened : jrActive);
+            }
+        }
         if (!c.legal) continue;
 
         // A second click on the card is refused; the card stays where it is.
@@ -138,7 +144,7 @@ TEST_F(ViewInputTest, OnlineTheClickedCardGoesToTheTrickAtOnce) {
         click({jrCard, chosen}, {jrCard, chosen});
         EXPECT_EQ(table.countOf(notifyCard), 1u);
         EXPECT_EQ(renderer.place({jrCard, chosen}), played);
-        // Pressed and released elsewhere, it stays in the trick.
+        // Pressed and released elsewhere, it stays where it is.
         click({jrCard, chosen}, {jrBoard, 0});
         EXPECT_EQ(renderer.place({jrCard, chosen}), played);
 
@@ -148,8 +154,11 @@ TEST_F(ViewInputTest, OnlineTheClickedCardGoesToTheTrickAtOnce) {
         ASSERT_TRUE(drain());
         EXPECT_EQ(renderer.movesOf({jrCard, chosen}).size(), atOnce ? 0u : 1u);
         EXPECT_EQ(renderer.place({jrCard, chosen}), (RenderPosition{jrPosTrick, 0, 1}));
-        for (int k : seat->game().getRound().Hands[0].cards)
-            if (jsIsCard(k)) EXPECT_EQ(renderer.place({jrCard, k}).count, 8) << k;
+        for (int k : seat->game().getRound().Hands[0].cards) {
+            if (jsIsCard(k)) {
+                EXPECT_EQ(renderer.place({jrCard, k}).count, 8) << k;
+            }
+        }
     }
 }
 

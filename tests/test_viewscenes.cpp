@@ -582,19 +582,6 @@ TEST_F(SceneTest, PositionAfterTricksPutsThemOnTheWinnersPiles) {
 
 // ---- a guest's table --------------------------------------------------------------
 
-// The card objects at a seat's hand places, by index.
-std::vector<int> handObjects(const RecordingRenderer& r, int seat) {
-    std::vector<std::pair<int, int>> at;
-    for (int c = 0; c < jrNumCards; ++c) {
-        const RenderPosition p = r.place({jrCard, c});
-        if (p.type == jrPosHand && p.player == seat) at.push_back({p.index, c});
-    }
-    std::sort(at.begin(), at.end());
-    std::vector<int> out;
-    for (const auto& e : at) out.push_back(e.second);
-    return out;
-}
-
 // A guest's record holds only its own deal; seat 1 leads, colour 1 is trump.
 TEST_F(SceneTest, AGuestSeesTheOtherHandsAsBacksOneFewerPerCard) {
     seat->mOnlineRole = roleGuest;
@@ -613,7 +600,7 @@ TEST_F(SceneTest, AGuestSeesTheOtherHandsAsBacksOneFewerPerCard) {
     const auto expectHands = [&] {
         for (int s = 0; s < 4; ++s) {
             SCOPED_TRACE(s);
-            const std::vector<int> objects = handObjects(renderer, s);
+            const std::vector<int> objects = renderer.handCards(s);
             const int held = 9 - played[s];
             ASSERT_EQ(int(objects.size()), held);
             for (int i = 0; i < held; ++i) {
@@ -639,11 +626,11 @@ TEST_F(SceneTest, AGuestSeesTheOtherHandsAsBacksOneFewerPerCard) {
     for (int k = 0; k < 3; ++k) {
         const Play& p = plays[k];
         SCOPED_TRACE(k);
-        const std::vector<int> drawn = handObjects(renderer, p.drawnAt);
+        const std::vector<int> drawn = renderer.handCards(p.drawnAt);
         const int c = drawn[drawn.size() / 2];
         std::vector<RenderPosition> others[4];
         for (int s = 0; s < 4; ++s)
-            for (int o : handObjects(renderer, s)) others[s].push_back(renderer.place(card(o)));
+            for (int o : renderer.handCards(s)) others[s].push_back(renderer.place(card(o)));
         renderer.forgetCalls();
         queue(SchieberMessageNotifyCard(p.seat, c));
         ASSERT_TRUE(drain());
@@ -654,12 +641,15 @@ TEST_F(SceneTest, AGuestSeesTheOtherHandsAsBacksOneFewerPerCard) {
         ASSERT_EQ(flight.size(), 1u);
         EXPECT_EQ(flight[0].from.type, jrPosHand);
         EXPECT_EQ(flight[0].from.player, p.seat);
-        for (const auto& m : renderer.moves)
-            if (m.to.type == jrPosHand) EXPECT_EQ(m.to.player, p.seat);
+        for (const auto& m : renderer.moves) {
+            if (m.to.type == jrPosHand) {
+                EXPECT_EQ(m.to.player, p.seat);
+            }
+        }
         for (int s = 0; s < 4; ++s) {
             if (s == p.seat) continue;
             std::vector<RenderPosition> now;
-            for (int o : handObjects(renderer, s)) now.push_back(renderer.place(card(o)));
+            for (int o : renderer.handCards(s)) now.push_back(renderer.place(card(o)));
             EXPECT_EQ(now, others[s]) << s;
         }
         expectHands();
@@ -672,7 +662,14 @@ TEST_F(SceneTest, AGuestSeesTheOtherHandsAsBacksOneFewerPerCard) {
     seat->setOpenCards(true);
     expectHands();
     EXPECT_TRUE(renderer.moves.empty());
-    for (int k = 0; k < 3; ++k) EXPECT_EQ(renderer.place(card(seat->game().getTrick().cards[plays[k].seat])).type, jrPosTrick);
+    for (const Play& p : plays) EXPECT_EQ(renderer.place(card(seat->game().getTrick().cards[p.seat])).type, jrPosTrick);
+
+    // The one deal message a guest gets holds the queue as long as a table's four.
+    seat->clearMessageQueue();
+    queue(SchieberMessageNotifyDeal(0, viewHand(0)));
+    queue(SchieberMessageRequestCard());
+    ASSERT_EQ(seat->queue().size(), 2u);
+    EXPECT_FLOAT_EQ(seat->queue()[1].time - seat->queue()[0].time, 12.0f);
 }
 
 TEST_F(SceneTest, HostAndLocalViewsShowTheDealtCards) {
@@ -687,7 +684,7 @@ TEST_F(SceneTest, HostAndLocalViewsShowTheDealtCards) {
         EXPECT_EQ(renderer.moves.size(), 9u);
         for (int s = 1; s < 4; ++s) seat->dealHand(s);
         for (int s = 0; s < 4; ++s) {
-            std::vector<int> objects = handObjects(renderer, s);
+            std::vector<int> objects = renderer.handCards(s);
             std::vector<int> dealtCards(viewHands[s], viewHands[s] + 9);
             std::sort(dealtCards.begin(), dealtCards.end());
             std::sort(objects.begin(), objects.end());
