@@ -46,8 +46,11 @@ void DiffInterface::redrawScoreboard() {
     drawScoreSheet(nullptr, nullptr, false);
 }
 
-void DiffInterface::cardClicked(int card) {
-    if (mTable != nullptr) submitCard(card);
+bool DiffInterface::cardClicked(int card) {
+    if (mTable == nullptr || !mCardAsked || !canTakeCard(mPlayer, card)) return false;
+    mCardAsked = false;
+    submitCard(card);
+    return true;
 }
 
 bool DiffInterface::awaitsOwnCall() const {
@@ -170,7 +173,8 @@ void DiffInterface::handleDeal(int seat) {
     if (mImmediate) return;
     dealHand(seat);
     const diffRound& round = mGame.getRound();
-    if (seat == round.getTrick().firstPlayer) {
+    // The trump comes with the first player's deal; a guest gets only its own.
+    if (seat == round.getTrick().firstPlayer || (mOnlineRole == roleGuest && seat == mPlayer)) {
         onTrump(-1, round.trump, -1);
         sound().announceRefereeTrump(round.trump);
     }
@@ -260,6 +264,7 @@ void DiffInterface::selectCall() {
 
 void DiffInterface::selectCard() {
     if (mImmediate) return;
+    mCardAsked = true;
     jsHand legal;
     mGame.getLegalHand(legal);
     askCard(legal);

@@ -18,7 +18,7 @@ public:
 
     void dispatchMessage(const SchieberMessage* message) override;
     void redrawScoreboard() override;
-    void cardClicked(int card) override;
+    bool cardClicked(int card) override;
     void sliderButtonClicked() override;
     void onMouseMove(int x, int y) override;
     void onKey(int keyCode) override;
@@ -57,4 +57,6 @@ private:
     int mEnteredCall = 0;
     // The end of this game has been counted (or was replayed, counted when played).
     bool mCounted = false;
+    // A card request is shown and not answered yet.
+    bool mCardAsked = false;
 };

@@ -35,10 +35,12 @@ protected:
 
     diffGame mGame;
 
+    // The record takes the card from the seat: its turn, and a legal card where the hand is known.
+    bool canTakeCard(int player, int card) const;
+
 private:
     bool mayBeAskedForCall() const;
     bool mayBeAskedForCard() const override;
-    bool canTakeCard(int player, int card) const;
     bool playCardIfFits(int player, int card) override;
 
     // The current round's end has been booked; a second end is ignored.

@@ -28,6 +28,8 @@ float queueDelay(const JassInterface& view, int type, int dealCount) {
         return view.mNewRoundTime;
     case notifyDeal:
     case notifyDiffDeal:
+        // A guest gets its own deal only, dealt with the others' backs: it takes the time of four.
+        if (view.mOnlineRole == roleGuest) return 12.0f * view.mDealTime;
         return dealCount == 3 ? 9.0f * view.mDealTime : view.mDealTime;
     case notifyTrump:
         return view.mTrumpTime;

@@ -20,6 +20,7 @@ class CommonGame;
 class Game;
 class JassLogger;
 class Player;
+class Round;
 class TableSound;
 class TableViewHost;
 class TextProvider;
@@ -78,7 +79,9 @@ public:
     // Applies a due message to the seat's record as the player of mOwnSeat.
     virtual void dispatchMessage(const SchieberMessage* message) = 0;
     virtual void redrawScoreboard() = 0;
-    virtual void cardClicked(int card) = 0;
+    // Answers the pending card request with the card; false when the seat takes no card now
+    // or may not play this one.
+    virtual bool cardClicked(int card) = 0;
     virtual void trumpChoiceClicked(int /*choice*/) {}
     virtual void suitsSelected(jsSuits /*suits*/) {}
     virtual void boardButtonClicked(int /*button*/) {}
@@ -156,7 +159,8 @@ public:
 
     // The dealer of the shown game's current round: the seat before the first player, -1 none.
     int dealer() const;
-    bool faceDownFor(int seat) const { return seat != mOwnSeat && !mOpenCards; }
+    // A guest never sees other hands: their backs stay face down.
+    bool faceDownFor(int seat) const { return seat != mOwnSeat && (!mOpenCards || mOnlineRole == roleGuest); }
 
     JassLogger* mLogger = nullptr;
     TextProvider* mTextProvider;
@@ -241,8 +245,34 @@ protected:
     virtual void resumeReview();
 
 private:
+    // What a guest has not seen of a round: the cards, and how many cards each seat whose hand
+    // it does not know still holds. Such a hand is shown as that many backs.
+    struct HiddenCards {
+        bool unknown[jsNumCards] = {};
+        int count[jsNumPlayers] = {};
+    };
+
     void toggleBoardZoom();
     void darkenOwnHand();
+    // Online: the own card flies to the trick on the click, before the host confirms it.
+    void playOwnCardAtOnce(int card);
+    // The seat's hand is unknown to the view: a guest is dealt only its own hand.
+    bool handUnknown(const Round& round, int seat) const;
+    // The round as far as `card` cards of trick `trick`, the earlier tricks complete; false
+    // when no hand is unknown.
+    bool hiddenCards(const Round& round, int trick, int card, HiddenCards& out) const;
+    // The same at the end of the shown record.
+    bool hiddenCardsNow(HiddenCards& out) const;
+    // The card objects that stand as backs at each seat, in hand order. An object keeps its
+    // seat while its card stays unknown; the seats short of backs take the free ones in card
+    // order.
+    void assignBacks(const HiddenCards& hidden, std::vector<int> backs[jsNumPlayers]) const;
+    // The seat plays a card whose object stands elsewhere: it trades places with one of the
+    // seat's backs, which look alike, so the card leaves the seat's own hand.
+    void takeFromBacks(int seat, int card);
+    // Deals the cards of the slots to the seat's hand, three at a time; stagger delays them
+    // for the seats after the own one in the deal.
+    void dealCards(int seat, const int* cards, int slots, int count, float stagger);
     // Index of the earliest entry, or -1.
     int earliestEntry() const;
     // The advisor's turn with a message; its old answer goes before a request reaches it.

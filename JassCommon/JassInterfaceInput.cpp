@@ -3,6 +3,8 @@
 #include "TableViewHost.h"
 #include "TextProvider.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int keyF7 = 346;
@@ -90,6 +92,16 @@ void JassInterface::darkenOwnHand() {
     }
 }
 
+void JassInterface::playOwnCardAtOnce(int card) {
+    int inTrick = 0;
+    for (int c = 0; c < jrNumCards; c++)
+        if (mViewRenderer->getCardPosition(c).type == jrPosTrick) inTrick++;
+    const RenderObject played{jrCard, card};
+    mViewRenderer->setState(played, jrActive, 0);
+    mViewRenderer->moveObject(played, jrActive, 0, mCardTime, {jrPosTrick, mOwnSeat, std::min(inTrick, 3)});
+    showHand(mOwnSeat, false, card);
+}
+
 void JassInterface::onMouseUp(int x, int y) {
     mLeftDown = mRightDown = false;
     if (mMainFrame == nullptr || mViewRenderer == nullptr) return;
@@ -105,9 +117,12 @@ void JassInterface::onMouseUp(int x, int y) {
         mViewRenderer->setState(pressed, jrActive, 0);
         if (pressed.type == jrCard && mLastDispatchedType == requestCard) {
             RenderPosition home = mViewRenderer->getCardPosition(pressed.number);
-            home.type = jrPosHand;
-            home.lift = 0;
-            mViewRenderer->setObjectPosition(pressed, home);
+            // A card already played at once stays in the trick.
+            if (home.type != jrPosTrick) {
+                home.type = jrPosHand;
+                home.lift = 0;
+                mViewRenderer->setObjectPosition(pressed, home);
+            }
         }
         return;
     }
@@ -165,10 +180,12 @@ void JassInterface::onMouseUp(int x, int y) {
     if (resumesReview(picked.type)) resumeReview();
     switch (picked.type) {
     case jrCard:
-        if (mLastDispatchedType != requestCard) break;
+        // A card the seat refuses (none asked, or not playable) leaves the table as it is.
+        if (mLastDispatchedType != requestCard || !cardClicked(picked.number)) break;
         darkenOwnHand();
         mViewRenderer->setState(picked, jrDarkened, 0);
-        cardClicked(picked.number);
+        // Online the answer travels to the host first: the card goes to the trick at once.
+        if (mOnlineRole != roleLocal && !mNoPause) playOwnCardAtOnce(picked.number);
         break;
     case jrButton:
         if (mLastDispatchedType != requestSuits) break;

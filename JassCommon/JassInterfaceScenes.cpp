@@ -54,6 +54,83 @@ int JassInterface::dealer() const {
     return jsIsPlayer(first) ? (first + 3) % 4 : -1;
 }
 
+bool JassInterface::handUnknown(const Round& round, int seat) const {
+    return mOnlineRole == roleGuest && seat != mOwnSeat && round.getDealtHand(seat).getNumCards() == 0;
+}
+
+bool JassInterface::hiddenCards(const Round& round, int trick, int card, HiddenCards& out) const {
+    out = HiddenCards{};
+    bool any = false;
+    for (int s = 0; s < jsNumPlayers; ++s) any = any || handUnknown(round, s);
+    if (!any) return false;
+    std::fill(std::begin(out.unknown), std::end(out.unknown), true);
+    int played[jsNumPlayers] = {};
+    for (int t = 0; t <= trick && t < round.getNumTricks(); ++t) {
+        const jsTrick cards = round.getTrick(t);
+        const int first = jsIsPlayer(cards.firstPlayer) ? cards.firstPlayer : 0;
+        for (int k = 0; k < (t < trick ? jsNumPlayers : std::min(card, jsNumPlayers)); ++k) {
+            const int s = (first + k) % jsNumPlayers;
+            if (!jsIsCard(cards.cards[s])) continue;
+            out.unknown[cards.cards[s]] = false;
+            played[s]++;
+        }
+    }
+    for (int s = 0; s < jsNumPlayers; ++s) {
+        if (handUnknown(round, s)) out.count[s] = std::max(0, jsNumHandCards - played[s]);
+        for (int c : round.getDealtHand(s).cards)
+            if (jsIsCard(c)) out.unknown[c] = false;
+    }
+    return true;
+}
+
+bool JassInterface::hiddenCardsNow(HiddenCards& out) const {
+    if (mShownGame == nullptr || mShownGame->getNumRounds() == 0) return false;
+    return hiddenCards(mShownGame->getRound(), mShownGame->getNumTricks() - 1, jsNumPlayers, out);
+}
+
+void JassInterface::assignBacks(const HiddenCards& hidden, std::vector<int> backs[jsNumPlayers]) const {
+    bool taken[jsNumCards] = {};
+    for (int s = 0; s < jsNumPlayers; ++s) {
+        backs[s].clear();
+        std::vector<std::pair<int, int>> kept;  // hand index, card
+        for (int c = 0; c < jsNumCards && hidden.count[s] > 0; ++c) {
+            const RenderPosition at = mViewRenderer->getCardPosition(c);
+            if (hidden.unknown[c] && at.type == jrPosHand && at.player == s) kept.push_back({at.index, c});
+        }
+        std::sort(kept.begin(), kept.end());
+        for (size_t i = 0; i < kept.size() && int(i) < hidden.count[s]; ++i) {
+            backs[s].push_back(kept[i].second);
+            taken[kept[i].second] = true;
+        }
+    }
+    int next = 0;
+    for (int s = 0; s < jsNumPlayers; ++s) {
+        while (int(backs[s].size()) < hidden.count[s]) {
+            while (next < jsNumCards && (!hidden.unknown[next] || taken[next])) ++next;
+            if (next == jsNumCards) return;
+            taken[next] = true;
+            backs[s].push_back(next++);
+        }
+    }
+}
+
+void JassInterface::takeFromBacks(int seat, int c) {
+    const RenderPosition from = mViewRenderer->getCardPosition(c);
+    HiddenCards hidden;
+    if (!hiddenCardsNow(hidden) || !handUnknown(mShownGame->getRound(), seat)) return;
+    if (from.type == jrPosHand && from.player == seat) return;
+    std::vector<std::pair<int, int>> own;  // hand index, card
+    for (int b = 0; b < jsNumCards; ++b) {
+        const RenderPosition at = mViewRenderer->getCardPosition(b);
+        if (hidden.unknown[b] && at.type == jrPosHand && at.player == seat) own.push_back({at.index, b});
+    }
+    if (own.empty()) return;
+    std::sort(own.begin(), own.end());
+    const int back = own[size_t(c) % own.size()].second;
+    mViewRenderer->setObjectPosition(card(c), mViewRenderer->getCardPosition(back));
+    mViewRenderer->setObjectPosition(card(back), from);
+}
+
 void JassInterface::hideTrumpSymbols() {
     for (int t = 0; t < jrNumTrumpSymbols; ++t) {
         mViewRenderer->setState({jrTrumpSymbol, t}, jrHidden, 0);
@@ -119,6 +196,18 @@ void JassInterface::hideDialog() {
 void JassInterface::showHand(int seat, bool force, int exceptCard) {
     if (mViewRenderer == nullptr || mShownGame == nullptr || mShownGame->getNumRounds() == 0) return;
     if (!jsIsPlayer(seat)) return;
+    HiddenCards hidden;
+    if (handUnknown(mShownGame->getRound(), seat) && hiddenCardsNow(hidden)) {
+        std::vector<int> backs[jsNumPlayers];
+        assignBacks(hidden, backs);
+        const int count = int(backs[seat].size());
+        for (int i = 0; i < count; ++i) {
+            const RenderPosition target{jrPosHand, seat, i, count, 0, true};
+            if (force || !(mViewRenderer->getCardPosition(backs[seat][i]) == target))
+                mViewRenderer->moveObject(card(backs[seat][i]), 0, 0, mCardTime, target);
+        }
+        return;
+    }
     jsHand hand = mShownGame->getHand(seat);
     if (!validHand(hand)) return;
     sortForShow(seat, hand);
@@ -135,13 +224,14 @@ void JassInterface::showHand(int seat, bool force, int exceptCard) {
 
 void JassInterface::setOpenCards(bool open) {
     if (mOpenCards == open) return;
+    mOpenCards = open;
     for (int c = 0; mViewRenderer != nullptr && c < jsNumCards; ++c) {
         RenderPosition place = mViewRenderer->getCardPosition(c);
-        if (place.type != jrPosHand || place.player == mOwnSeat) continue;
-        place.faceDown = !open;
+        if (place.type != jrPosHand || place.player == mOwnSeat || place.faceDown == faceDownFor(place.player))
+            continue;
+        place.faceDown = faceDownFor(place.player);
         mViewRenderer->moveObject(card(c), 0, 0, mCardTime, place);
     }
-    mOpenCards = open;
 }
 
 void JassInterface::setHandCurved(bool curved) {
@@ -268,20 +358,33 @@ void JassInterface::dealHand(int seat) {
     jsHand hand = mShownGame->getRound().getDealtHand(seat);
     if (!validHand(hand)) return;
     sortForShow(seat, hand);
+    dealCards(seat, hand.cards, jsNumHandCards, mShownGame->getHand(seat).getNumCards(), 0.0f);
+    // A guest is dealt its own hand only: the others get their backs with it, the packets
+    // going round the table from the own seat.
+    HiddenCards hidden;
+    if (seat != mOwnSeat || !hiddenCardsNow(hidden)) return;
+    std::vector<int> backs[jsNumPlayers];
+    assignBacks(hidden, backs);
+    for (int s = 0; s < jsNumPlayers; ++s) {
+        const int count = int(backs[s].size());
+        if (count > 0) dealCards(s, backs[s].data(), count, count, float((s - seat + 4) % 4) * 0.25f * mDealTime);
+    }
+}
+
+void JassInterface::dealCards(int seat, const int* cards, int slots, int count, float stagger) {
     const int from = dealer();
     // The seat's turn in the deal, 0 for the seat after the dealer.
     const int k = from >= 0 ? ((seat - from - 1) % 4 + 4) % 4 : seat;
-    const int n = mShownGame->getHand(seat).getNumCards();
-    for (int i = 0; i < jsNumHandCards; ++i) {
-        const int c = hand.cards[i];
+    for (int i = 0; i < std::min(slots, jsNumHandCards); ++i) {
+        const int c = cards[i];
         if (c == jsNoCard) continue;
         const int g = i / 3;
         const int pileIndex = 11 + i % 3 + 12 * g - 3 * k;
         mViewRenderer->setState(card(c), jrShown, 0);
         mViewRenderer->setObjectPosition(card(c), from >= 0 ? RenderPosition{jrPosWonTricks, from, pileIndex, 0, 0, true}
                                                             : RenderPosition{jrPosDeck, 0, pileIndex, 0, 0, true});
-        mViewRenderer->moveObject(card(c), 0, float(8 - 4 * g) * mDealTime, 2.0f * mDealTime,
-                                  {jrPosHand, seat, i, n, 0, faceDownFor(seat)});
+        mViewRenderer->moveObject(card(c), 0, float(8 - 4 * g) * mDealTime + stagger, 2.0f * mDealTime,
+                                  {jrPosHand, seat, i, count, 0, faceDownFor(seat)});
     }
 }
 
@@ -308,7 +411,9 @@ void JassInterface::onTrump(int player, int trump, int variant) {
     if (player == -1) {
         mViewRenderer->placeObject(symbol, 0, 0, mTrumpTime, {jrPosCentrePoint}, {jrPosTrumpMarker, 0});
     } else {
-        const int count = mShownGame != nullptr ? mShownGame->getHand(player).getNumCards() : 0;
+        int count = mShownGame != nullptr ? mShownGame->getHand(player).getNumCards() : 0;
+        HiddenCards hidden;
+        if (hiddenCardsNow(hidden) && hidden.count[player] > 0) count = hidden.count[player];
         mViewRenderer->placeObject(symbol, 0, 0, mTrumpTime, {jrPosHand, player, 4, count, 4, faceDownFor(player)},
                                    {jrPosTrumpMarker, player});
     }
@@ -353,6 +458,7 @@ void JassInterface::onCardPlayed(int seat, int trickIndex, int c) {
     if (mViewRenderer == nullptr || !jsIsPlayer(seat) || !jsIsCard(c) || trickIndex < 0 || trickIndex > 3) return;
     // In online play the click has already moved the own card.
     const bool clicked = seat == mOwnSeat && mOnlineRole != roleLocal && !mNoPause;
+    takeFromBacks(seat, c);
     if (!clicked) mViewRenderer->moveObject(card(c), 0, 0, mCardTime, {jrPosTrick, seat, trickIndex});
     mCardLandTime = mViewRenderer->getClock() + mCardTime;
     mViewRenderer->setState(card(c), jrShown, 0);
@@ -522,6 +628,14 @@ void JassInterface::showGamePositionCommon(Game* game, const GamePosition& posit
         int i = 0;
         for (int c : hands[s].cards)
             if (c != jsNoCard) target[c] = {jrPosHand, s, i++, count, 0, faceDownFor(s)};
+    }
+    HiddenCards hidden;
+    if (hiddenCards(round, position.trick, position.card, hidden)) {
+        std::vector<int> backs[jsNumPlayers];
+        assignBacks(hidden, backs);
+        for (int s = 0; s < jsNumPlayers; ++s)
+            for (size_t i = 0; i < backs[s].size(); ++i)
+                target[backs[s][i]] = {jrPosHand, s, int(i), int(backs[s].size()), 0, true};
     }
     if (jsIsPlayer(seat) && next == seat && position.card < 4) {
         for (int c : hands[seat].cards)

@@ -44,8 +44,11 @@ void MoInterface::redrawScoreboard() {
     drawScoreSheet(nullptr, nullptr);
 }
 
-void MoInterface::cardClicked(int card) {
-    if (mTable != nullptr) submitCard(card);
+bool MoInterface::cardClicked(int card) {
+    if (mTable == nullptr || !mCardAsked || !mGame.canPlayCard(mPlayer, card)) return false;
+    mCardAsked = false;
+    submitCard(card);
+    return true;
 }
 
 void MoInterface::suitsSelected(jsSuits suits) {
@@ -156,6 +159,7 @@ void MoInterface::selectSuits(const jsSuits& suits) {
 
 void MoInterface::selectCard() {
     if (mImmediate) return;
+    mCardAsked = true;
     askCard(mGame.getLegalHand());
 }
 

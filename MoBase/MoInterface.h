@@ -19,7 +19,7 @@ public:
 
     void dispatchMessage(const SchieberMessage* message) override;
     void redrawScoreboard() override;
-    void cardClicked(int card) override;
+    bool cardClicked(int card) override;
     void suitsSelected(jsSuits suits) override;
     void showGamePosition(bool inViewer, Game* game, const GamePosition& position,
                           const wxString& comment) override;
@@ -46,4 +46,6 @@ protected:
 private:
     std::unique_ptr<MoComputerPlayer> mOwnedAdvisor;
     bool mCounted = false;
+    // A card request is shown and not answered yet.
+    bool mCardAsked = false;
 };

@@ -374,10 +374,11 @@ void SchieberInterface::selectCard() {
     askCard(legal);
 }
 
-void SchieberInterface::cardClicked(int card) {
-    if (mAwaiting != Awaiting::card) return;
+bool SchieberInterface::cardClicked(int card) {
+    if (mAwaiting != Awaiting::card || !canTakeCard(mPlayer, card)) return false;
     mAwaiting = Awaiting::nothing;
     submitCard(card);
+    return true;
 }
 
 void SchieberInterface::showHint(int kind, int trump, int trumpVariant, int) {

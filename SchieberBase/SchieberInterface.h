@@ -23,7 +23,7 @@ public:
 
     void dispatchMessage(const SchieberMessage* message) override;
     void redrawScoreboard() override;
-    void cardClicked(int card) override;
+    bool cardClicked(int card) override;
     void trumpChoiceClicked(int choice) override;
     void suitsSelected(jsSuits suits) override;
     void boardButtonClicked(int button) override;

@@ -43,9 +43,11 @@ protected:
 
     jsGame mGame;
 
+    // The record takes the card from the seat: its turn, and a legal card where the hand is known.
+    bool canTakeCard(int player, int card) const;
+
 private:
     bool applyNotifyTrump(const SchieberMessage& msg);
-    bool canTakeCard(int player, int card) const;
     bool mayBeAskedForCard() const override;
     bool playCardIfFits(int player, int card) override;
     bool dealIfFits(int player, const jsHand& hand) override;

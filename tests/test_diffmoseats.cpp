@@ -14,6 +14,7 @@
 #include "SeatedTable.h"
 #include "ViewFixture.h"
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -474,6 +475,80 @@ std::string diffCaseName(const ::testing::TestParamInfo<diffcases::BadCase>& inf
 }
 
 INSTANTIATE_TEST_SUITE_P(Messages, DiffSeatBadMessageTest, ::testing::ValuesIn(diffcases::badCases()), diffCaseName);
+
+// A shown card request takes one card the record lets the seat play, once.
+template <class View>
+void expectOneCardPerRequest(View& v, RecordingListener& table, int playable, int other,
+                             const std::function<void()>& ask) {
+    table.clear();
+    EXPECT_FALSE(v.cardClicked(playable)) << "before the request";
+    ask();
+    EXPECT_FALSE(v.cardClicked(other)) << "another seat's card";
+    EXPECT_TRUE(v.cardClicked(playable));
+    EXPECT_FALSE(v.cardClicked(playable)) << "a second click";
+    ASSERT_EQ(table.countOf(notifyCard), 1u);
+    EXPECT_EQ(table.lastOf<SchieberMessageNotifyCard>(notifyCard)->card, playable);
+}
+
+TEST_F(DiffSeatTest, ACardRequestTakesOneCardTheSeatMayPlay) {
+    DiffInterface& v = makeView(&table, 0);
+    const diffcases::SendFn send = [&](const SchieberMessage& m) { v.dispatchMessage(&m); };
+    diffcases::reachStage(diffcases::Called, send, [&]() -> const diffGame& { return v.getGame(); });
+    const jsHand& hand = v.getGame().hands[0];
+    int other = 0;
+    while (hand.containsCard(other)) other++;
+    expectOneCardPerRequest(v, table, hand.cards[0], other, [&] { send(SchieberMessageRequestCard()); });
+}
+
+TEST_F(MoSeatTest, ACardRequestTakesOneCardTheSeatMayPlay) {
+    res().mRules.molotowAutoSuit = 1;
+    MoInterface& v = makeView(&table, 0);
+    askForWeis(v);  // seat 0 holds colour 0 and leads
+    expectOneCardPerRequest(v, table, 0, 9, [&] {
+        v.dispatchMessage(&static_cast<const SchieberMessage&>(SchieberMessageRequestCard()));
+    });
+}
+
+// A guest's record holds only its own deal (send has given it, seat 1 leads): the other seats
+// show nine backs, and seat 1's card leaves seat 1's hand even when its object stood at seat 2.
+void expectGuestBacks(RecordingRenderer& renderer, const std::function<void(const SchieberMessage&)>& send) {
+    const auto expectHeld = [&](std::vector<int> held) {
+        for (int s = 1; s < 4; s++) {
+            const std::vector<int> backs = renderer.handCards(s);
+            ASSERT_EQ(int(backs.size()), held[s - 1]) << s;
+            for (int i = 0; i < held[s - 1]; i++)
+                EXPECT_EQ(renderer.place({jrCard, backs[i]}), (RenderPosition{jrPosHand, s, i, held[s - 1], 0, true}));
+        }
+    };
+    expectHeld({9, 9, 9});
+    EXPECT_EQ(renderer.handCards(0).size(), 9u);
+    const int c = renderer.handCards(2)[4];
+    send(SchieberMessageNotifyCard(1, c));
+    EXPECT_EQ(renderer.place({jrCard, c}), (RenderPosition{jrPosTrick, 1, 0}));
+    expectHeld({8, 9, 9});
+}
+
+TEST_F(DiffSeatTest, AGuestSeesBacksAtTheOtherSeats) {
+    DiffInterface& v = makeView(&table, 0);
+    v.mOnlineRole = roleGuest;
+    const diffcases::SendFn send = [&](const SchieberMessage& m) { v.dispatchMessage(&m); };
+    send(SchieberMessageNotifyDiffNewGame(1, diffcases::rulesOf(2, false)));
+    send(SchieberMessageNotifyNewRound());
+    send(SchieberMessageNotifyDiffDeal(0, diffcases::dealtHand(0), diffcases::kTrump));
+    // Seat 1 leads, but its deal never comes: the trump shows with the own deal.
+    EXPECT_EQ(renderer.state({jrTrumpSymbol, diffcases::kTrump}), jrShown);
+    expectGuestBacks(renderer, send);
+}
+
+TEST_F(MoSeatTest, AGuestSeesBacksAtTheOtherSeats) {
+    MoInterface& v = makeView(&table, 0);
+    v.mOnlineRole = roleGuest;
+    const auto send = [&](const SchieberMessage& m) { v.dispatchMessage(&m); };
+    send(SchieberMessageNotifyMoNewGame(1, MoRules()));
+    send(SchieberMessageNotifyNewRound());
+    send(SchieberMessageNotifyDeal(0, seatcases::dealtHand(viewHands[0])));
+    expectGuestBacks(renderer, send);
+}
 
 TEST_F(MoSeatTest, MalformedMessagesChangeNothingAndShowNothing) {
     res().mRules.molotowAutoSuit = 0;

@@ -444,6 +444,27 @@ TEST_F(SeatClicks, AutoplayWithoutAnAdvisorsAnswerAsksTheUser) {
     EXPECT_EQ(answers(), (std::vector<std::string>{"trump 2 -1"}));
 }
 
+TEST_F(SeatClicks, ACardRequestTakesOneCardTheSeatMayPlay) {
+    makeSeat(0);
+    // Seat 3 leads 26 (colour 2) with colour 1 trump: seat 0 must follow with 23 or trump.
+    send(SchieberMessageNotifyNewGame(3, jsRules()));
+    send(SchieberMessageNotifyNewRound());
+    for (int p = 0; p < 4; p++) send(SchieberMessageNotifyDeal(p, viewHand(p)));
+    send(SchieberMessageNotifyTrump(3, 1, -1, -1));
+    send(SchieberMessageNotifyCard(3, 26));
+    ASSERT_TRUE(drain());
+    table.clear();
+    EXPECT_FALSE(seat->cardClicked(23)) << "before the request";
+    send(SchieberMessageRequestCard());
+    ASSERT_TRUE(drain());
+    EXPECT_FALSE(seat->cardClicked(5)) << "not following suit";
+    EXPECT_FALSE(seat->cardClicked(6)) << "another seat's card";
+    EXPECT_TRUE(seat->cardClicked(23));
+    EXPECT_FALSE(seat->cardClicked(14)) << "a second card";
+    ASSERT_EQ(table.countOf(notifyCard), 1u);
+    EXPECT_EQ(table.lastOf<SchieberMessageNotifyCard>(notifyCard)->card, 23);
+}
+
 TEST_F(SeatClicks, ASeatWithoutTableOnlyShows) {
     makeSeat(0);
     seat->setTable(nullptr, 0);

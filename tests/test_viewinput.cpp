@@ -4,6 +4,7 @@
 
 #include "SchieberMessage.h"
 #include "ViewFixture.h"
+#include "jsTrick.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ protected:
     // The own seat is asked for a card; card lies lifted in its hand, clickable.
     void askedFor(int card) {
         seat->mLastDispatchedType = requestCard;
+        seat->cardAsked = true;
         renderer.setObjectPosition({jrCard, card}, {jrPosHand, 0, 3, 9, 2});
         renderer.setState({jrCard, card}, jrActive, 0);
     }
@@ -63,6 +65,101 @@ TEST_F(ViewInputTest, ClickIsPressAndReleaseOverOneClickableObject) {
     seat->mLastDispatchedType = notifyCard;
     click({jrCard, 19}, {jrCard, 19});
     EXPECT_EQ(seat->clicked.size(), 1u);
+}
+
+// Online the own card goes to the trick on the click; the host's answer later moves it no more.
+TEST_F(ViewInputTest, OnlineTheClickedCardGoesToTheTrickAtOnce) {
+    struct Case {
+        const char* name;
+        OnlineRole role;
+        bool autoplay;
+        bool legal;
+    };
+    const Case cases[] = {{"guest", roleGuest, false, true},
+                          {"host", roleHost, false, true},
+                          {"local game", roleLocal, false, true},
+                          {"autoplay", roleGuest, true, true},
+                          {"card not legal", roleGuest, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeSeat(0);
+        seat->mMainFrame = &host;
+        seat->mOnlineRole = c.role;
+        table.clear();
+        // Seat 3 leads 26 (colour 2), trump colour 1; then seat 0 is asked.
+        seat->setImmediate(true);
+        queue(SchieberMessageNotifyNewGame(3, jsRules()));
+        queue(SchieberMessageNotifyNewRound());
+        for (int p = 0; p < 4; ++p) queue(SchieberMessageNotifyDeal(p, viewHand(p)));
+        queue(SchieberMessageNotifyTrump(3, 1, -1, -1));
+        seat->setImmediate(false);
+        for (int s = 0; s < 4; ++s) seat->showHand(s, true, jsNoCard);
+        queue(SchieberMessageNotifyCard(3, 26));
+        queue(SchieberMessageRequestCard());
+        ASSERT_TRUE(drain());
+        ASSERT_EQ(seat->mLastDispatchedType, requestCard);
+        seat->mNoPause = c.autoplay;
+
+        const jsHand& hand = seat->game().getRound().Hands[0];
+        jsHand legal;
+        getLegal(hand, legal, 1, seat->game().getTrick());
+        int chosen = jsNoCard;
+        for (int k : hand.cards)
+            if (jsIsCard(k) && legal.containsCard(k) == c.legal && chosen == jsNoCard) chosen = k;
+        ASSERT_NE(chosen, jsNoCard);
+        const RenderPosition before = renderer.place({jrCard, chosen});
+        if (!c.legal) renderer.setState({jrCard, chosen}, jrActive, 0);
+        renderer.forgetCalls();
+        click({jrCard, chosen}, {jrCard, chosen});
+
+        const bool atOnce = c.legal && c.role != roleLocal && !c.autoplay;
+        EXPECT_EQ(table.countOf(notifyCard), c.legal ? 1u : 0u);
+        if (atOnce) {
+            ASSERT_EQ(renderer.movesOf({jrCard, chosen}).size(), 1u);
+            const auto move = renderer.movesOf({jrCard, chosen})[0];
+            EXPECT_EQ(move.to, (RenderPosition{jrPosTrick, 0, 1}));
+            EXPECT_EQ(move.state, jrActive);
+            EXPECT_EQ(move.duration, seat->mCardTime);
+            // The hand closes up round the gap.
+            for (int k : hand.cards) {
+                if (jsIsCard(k) && k != chosen) {
+                    EXPECT_EQ(renderer.place({jrCard, k}).count, 8) << k;
+                }
+            }
+        } else {
+            EXPECT_TRUE(renderer.movesOf({jrCard, chosen}).empty());
+            EXPECT_EQ(renderer.place({jrCard, chosen}), before);
+        }
+        // A refused card leaves the hand as it was: the legal cards stay clickable.
+        for (int k : legal.cards) {
+            if (jsIsCard(k) && k != chosen) {
+                EXPECT_EQ(renderer.state({jrCard, k}), c.legal ? jrDarkened : jrActive);
+            }
+        }
+        if (!c.legal) continue;
+
+        // A second click on the card is refused; the card stays where it is.
+        renderer.setState({jrCard, chosen}, jrActive, 0);
+        const RenderPosition played = renderer.place({jrCard, chosen});
+        click({jrCard, chosen}, {jrCard, chosen});
+        EXPECT_EQ(table.countOf(notifyCard), 1u);
+        EXPECT_EQ(renderer.place({jrCard, chosen}), played);
+        // Pressed and released elsewhere, it stays where it is.
+        click({jrCard, chosen}, {jrBoard, 0});
+        EXPECT_EQ(renderer.place({jrCard, chosen}), played);
+
+        // The answer comes back: the card lands in the trick once, the hand as before.
+        renderer.forgetCalls();
+        queue(SchieberMessageNotifyCard(0, chosen));
+        ASSERT_TRUE(drain());
+        EXPECT_EQ(renderer.movesOf({jrCard, chosen}).size(), atOnce ? 0u : 1u);
+        EXPECT_EQ(renderer.place({jrCard, chosen}), (RenderPosition{jrPosTrick, 0, 1}));
+        for (int k : seat->game().getRound().Hands[0].cards) {
+            if (jsIsCard(k)) {
+                EXPECT_EQ(renderer.place({jrCard, k}).count, 8) << k;
+            }
+        }
+    }
 }
 
 TEST_F(ViewInputTest, LogoStartsItsGameAndExitQuestionTakesOnlyItsButtons) {

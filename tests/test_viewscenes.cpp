@@ -580,6 +580,125 @@ TEST_F(SceneTest, PositionAfterTricksPutsThemOnTheWinnersPiles) {
     EXPECT_TRUE(renderer.stateCalls.empty());
 }
 
+// ---- a guest's table --------------------------------------------------------------
+
+// A guest's record holds only its own deal; seat 1 leads, colour 1 is trump.
+TEST_F(SceneTest, AGuestSeesTheOtherHandsAsBacksOneFewerPerCard) {
+    seat->mOnlineRole = roleGuest;
+    seat->setImmediate(true);
+    queue(SchieberMessageNotifyNewGame(1, jsRules()));
+    queue(SchieberMessageNotifyNewRound());
+    queue(SchieberMessageNotifyDeal(0, viewHand(0)));
+    queue(SchieberMessageNotifyTrump(1, 1, -1, -1));
+    seat->setImmediate(false);
+    seat->onNewRound();
+    renderer.forgetCalls();
+    seat->dealHand(0);
+
+    int played[4] = {};
+    // Every seat shows as many cards as it holds, the own face up, the others as backs.
+    const auto expectHands = [&] {
+        for (int s = 0; s < 4; ++s) {
+            SCOPED_TRACE(s);
+            const std::vector<int> objects = renderer.handCards(s);
+            const int held = 9 - played[s];
+            ASSERT_EQ(int(objects.size()), held);
+            for (int i = 0; i < held; ++i) {
+                EXPECT_EQ(renderer.place(card(objects[i])), (RenderPosition{jrPosHand, s, i, held, 0, s != 0}));
+                EXPECT_EQ(s == 0, seat->game().getRound().Hands[0].containsCard(objects[i])) << objects[i];
+            }
+        }
+    };
+    expectHands();
+    // The backs are dealt from the dealer's pile with the own hand.
+    EXPECT_EQ(renderer.moves.size(), 36u);
+    for (const auto& m : renderer.moves) EXPECT_EQ(m.from, (RenderPosition{jrPosWonTricks, 0, m.from.index, 0, 0, true}));
+    // The trump symbol leaves from the middle of the maker's backs.
+    seat->onTrump(1, 1, -1);
+    EXPECT_EQ(renderer.movesOf({jrTrumpSymbol, 1}).back().from, (RenderPosition{jrPosHand, 1, 4, 9, 4, true}));
+
+    // Each seat plays the card of an object drawn at some hand.
+    struct Play {
+        int seat;
+        int drawnAt;
+    };
+    const Play plays[] = {{1, 2}, {2, 2}, {3, 1}};
+    for (int k = 0; k < 3; ++k) {
+        const Play& p = plays[k];
+        SCOPED_TRACE(k);
+        const std::vector<int> drawn = renderer.handCards(p.drawnAt);
+        const int c = drawn[drawn.size() / 2];
+        std::vector<RenderPosition> others[4];
+        for (int s = 0; s < 4; ++s)
+            for (int o : renderer.handCards(s)) others[s].push_back(renderer.place(card(o)));
+        renderer.forgetCalls();
+        queue(SchieberMessageNotifyCard(p.seat, c));
+        ASSERT_TRUE(drain());
+        played[p.seat]++;
+        EXPECT_EQ(renderer.place(card(c)), (RenderPosition{jrPosTrick, p.seat, k}));
+        // The card leaves the player's hand; the other hands stay as they were.
+        const auto flight = renderer.movesOf(card(c));
+        ASSERT_EQ(flight.size(), 1u);
+        EXPECT_EQ(flight[0].from.type, jrPosHand);
+        EXPECT_EQ(flight[0].from.player, p.seat);
+        for (const auto& m : renderer.moves) {
+            if (m.to.type == jrPosHand) {
+                EXPECT_EQ(m.to.player, p.seat);
+            }
+        }
+        for (int s = 0; s < 4; ++s) {
+            if (s == p.seat) continue;
+            std::vector<RenderPosition> now;
+            for (int o : renderer.handCards(s)) now.push_back(renderer.place(card(o)));
+            EXPECT_EQ(now, others[s]) << s;
+        }
+        expectHands();
+    }
+
+    // Laying out the shown position and opening the cards change nothing.
+    renderer.forgetCalls();
+    seat->showGamePosition(false, &seat->record(), GamePosition{0, 0, 3}, "");
+    seat->mSeriousPlay = false;
+    seat->setOpenCards(true);
+    expectHands();
+    EXPECT_TRUE(renderer.moves.empty());
+    for (const Play& p : plays) EXPECT_EQ(renderer.place(card(seat->game().getTrick().cards[p.seat])).type, jrPosTrick);
+
+    // The one deal message a guest gets holds the queue as long as a table's four.
+    seat->clearMessageQueue();
+    queue(SchieberMessageNotifyDeal(0, viewHand(0)));
+    queue(SchieberMessageRequestCard());
+    ASSERT_EQ(seat->queue().size(), 2u);
+    EXPECT_FLOAT_EQ(seat->queue()[1].time - seat->queue()[0].time, 12.0f);
+}
+
+TEST_F(SceneTest, HostAndLocalViewsShowTheDealtCards) {
+    for (const OnlineRole role : {roleLocal, roleHost}) {
+        SCOPED_TRACE(role);
+        makeSeat(0, false);
+        seat->mOnlineRole = role;
+        dealt(1, true);
+        seat->onNewRound();
+        renderer.forgetCalls();
+        seat->dealHand(0);
+        EXPECT_EQ(renderer.moves.size(), 9u);
+        for (int s = 1; s < 4; ++s) seat->dealHand(s);
+        for (int s = 0; s < 4; ++s) {
+            std::vector<int> objects = renderer.handCards(s);
+            std::vector<int> dealtCards(viewHands[s], viewHands[s] + 9);
+            std::sort(dealtCards.begin(), dealtCards.end());
+            std::sort(objects.begin(), objects.end());
+            EXPECT_EQ(objects, dealtCards) << s;
+        }
+        const RenderPosition home = renderer.place(card(6));
+        renderer.forgetCalls();
+        queue(SchieberMessageNotifyCard(1, 6));
+        ASSERT_TRUE(drain());
+        ASSERT_EQ(renderer.movesOf(card(6)).size(), 1u);
+        EXPECT_EQ(renderer.movesOf(card(6))[0].from, home);
+    }
+}
+
 // ---- one round through the referee ------------------------------------------------
 
 TEST_F(SceneTest, OneRoundOfLogLinesAndColours) {

@@ -96,6 +96,16 @@ public:
         const auto it = mPlaces.find(key(o));
         return it == mPlaces.end() ? RenderPosition{} : it->second;
     }
+    // The cards remembered at a seat's hand places, by index.
+    std::vector<int> handCards(int seat) const {
+        std::vector<std::pair<int, int>> at;
+        for (int c = 0; c < jrNumCards; ++c)
+            if (mCardPlaces[c].type == jrPosHand && mCardPlaces[c].player == seat) at.push_back({mCardPlaces[c].index, c});
+        std::sort(at.begin(), at.end());
+        std::vector<int> out;
+        for (const auto& e : at) out.push_back(e.second);
+        return out;
+    }
     std::vector<Move> movesOf(RenderObject o) const {
         std::vector<Move> out;
         for (const Move& m : moves)

@@ -24,6 +24,7 @@ public:
     std::vector<int> clicked;     // cards played through cardClicked
     std::vector<jsSuits> selected;
     int requestsShown = 0;        // card requests that reached askCard
+    bool cardAsked = false;       // a card request is shown and not answered
 
     jsGame& record() { return mGame; }
     const jsGame& game() const { return mGame; }
@@ -45,9 +46,13 @@ public:
         SchieberPlayer::handleSchieberMessage(message, mOwnSeat);
     }
     void redrawScoreboard() override {}
-    void cardClicked(int card) override {
+    // As the real seats: a card is taken once per request, and only one the record takes.
+    bool cardClicked(int card) override {
         clicked.push_back(card);
-        if (mTable != nullptr) submitCard(card);
+        if (mTable == nullptr || !cardAsked || (mGame.hasRound() && !canTakeCard(mPlayer, card))) return false;
+        cardAsked = false;
+        submitCard(card);
+        return true;
     }
     void suitsSelected(jsSuits suits) override {
         selected.push_back(suits);
@@ -106,6 +111,7 @@ protected:
     void selectCard() override {
         if (mImmediate) return;
         requestsShown++;
+        cardAsked = true;
         const jsRound& round = mGame.getRound();
         jsHand legal;
         getLegal(round.Hands[mPlayer], legal, round.trump, mGame.getTrick());
