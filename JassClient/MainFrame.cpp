@@ -18,6 +18,7 @@
 #include "JassGLCanvas.h"
 #include "JassInterface.h"
 #include "JassResources.h"
+#include "OnlineDialogs.h"
 #include "PreferencesDialog.h"
 #include "RatingWindow.h"
 #include "Round.h"
@@ -418,7 +419,7 @@ void MainFrame::updatePlayerPictures() {
     for (int seat = 0; seat < 4; seat++) {
         const OnlinePlayer& online = res.getOnlinePlayer(seat);
         if (!online.name.IsEmpty() && online.portrait.IsOk())
-            mPictures[seat] = online.portrait;
+            mPictures[seat] = shownPortrait(online.portrait);
         else if (seat == 0 && res.getOwnPicture().IsOk())
             mPictures[seat] = res.getOwnPicture();
         else

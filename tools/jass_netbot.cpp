@@ -2,10 +2,14 @@
 // plays it, or joins the first open table with a computer seat.
 //
 //   jass_netbot [--server NAME] [--port N] [--address A] [--name NAME] [--rounds N] [--poll MS]
+//               [--portrait PNG]   (else the computer portrait of the resources beside it)
 //               host GAMETYPE [--guests K]     (0 Schieber, 1 Differenzler, 2 Coiffeur, 3 Molotow)
 //   jass_netbot ... join
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <cstdlib>
 #include <memory>
 #include <random>
@@ -21,6 +25,7 @@
 #include "MoComputerPlayer.h"
 #include "MoTableManager.h"
 #include "OnlineLobby.h"
+#include "PictureHeader.h"
 #include "SchieberJasserAdapter.h"
 #include "SchieberTableManager.h"
 
@@ -123,9 +128,28 @@ const char* const botPortrait =
     "00FF00FFA0BDA7930000000C4944415408996360201D000000340001234383750000000049454E44AE4260"
     "82";
 
+// The portrait as the protocol carries it, read from a PNG file; empty when
+// the file is missing or no portrait.
+std::string portraitFromFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};
+    const std::vector<char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (raw.size() > maxPortraitHexLength / 2) return {};
+    std::string text;
+    encodeHex(reinterpret_cast<const std::uint8_t*>(raw.data()), raw.size(), text);
+    std::vector<std::uint8_t> check;
+    return decodePortraitHex(text, check) ? text : std::string();
+}
+
+std::string besideTheProgram(const char* relative) {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : (exe.parent_path() / relative).string();
+}
+
 int usage() {
     std::fprintf(stderr, "usage: jass_netbot [--server NAME] [--port N] [--address A] [--name NAME] "
-                         "[--rounds N] [--poll MS] host GAMETYPE [--guests K] | join\n");
+                         "[--rounds N] [--poll MS] [--portrait PNG] host GAMETYPE [--guests K] | join\n");
     return 2;
 }
 
@@ -138,6 +162,7 @@ int main(int argc, char** argv) {
     int port = 8765;
     int rounds = 2;
     int poll = 200;
+    std::string portraitFile = besideTheProgram("rsrc/2d/computerPortrait.png");
     int gameType = -1;
     int guests = 1;
     bool hosting = false;
@@ -151,6 +176,7 @@ int main(int argc, char** argv) {
         else if (a == "--name" && more) name = argv[++i];
         else if (a == "--rounds" && more) rounds = std::atoi(argv[++i]);
         else if (a == "--poll" && more) poll = std::atoi(argv[++i]);
+        else if (a == "--portrait" && more) portraitFile = argv[++i];
         else if (a == "--guests" && more) guests = std::atoi(argv[++i]);
         else if (a == "host" && more) { hosting = true; gameType = std::atoi(argv[++i]); }
         else if (a == "join") joining = true;
@@ -165,10 +191,12 @@ int main(int argc, char** argv) {
     user.guests = guests;
     LobbySetup setup;
     setup.user = {name, "netbot-" + name, static_cast<int>(std::random_device()() & 0x7FFFFFFF)};
-    setup.ownPortrait = botPortrait;
+    std::string portrait = portraitFromFile(portraitFile);
+    if (portrait.empty()) portrait = botPortrait;
+    setup.ownPortrait = portrait;
     for (int s = 1; s < 4; ++s) {
         setup.personName[s] = "Computer " + std::to_string(s);
-        setup.personPortrait[s] = botPortrait;
+        setup.personPortrait[s] = portrait;
     }
     setup.rulesText = [](int t) { return "netbot table, game type " + std::to_string(t); };
     OnlineLobby lobby(settings, user, setup);
