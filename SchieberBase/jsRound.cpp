@@ -308,8 +308,6 @@ bool jsRound::read(TextFileReader& reader) {
     while (!reader.eof()) {
         reader.readToken(token);
         if (TextFileReader::tokenIs(token, "}")) {
-            // The count of played cards is not written: the tricks hold them.
-            for (int t = 0; t < numTricks; ++t) numPlayed += tricks[t].getNumCards();
             ok = isConsistent();
             break;
         }

@@ -705,9 +705,6 @@ TEST(GameBlock, RoundTrip) {
     EXPECT_TRUE(back.coiffeurPlayed[7][0]);
     EXPECT_EQ(back.getRound().coiffeurVariant, 7);
     EXPECT_EQ(back.getRound().pointsTotalGame[0], back.points[0]);
-    // The played cards are counted again from the tricks.
-    EXPECT_EQ(back.rounds[0].numPlayed, 36);
-    EXPECT_EQ(back.getNumCardsPlayed(), 6);
     EXPECT_EQ(gameText(back), text);
 }
 

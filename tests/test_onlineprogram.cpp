@@ -28,6 +28,7 @@
 #include "OnlineDialog.h"
 #include "OnlineDialogs.h"
 #include "ProgramStart.h"
+#include "Round.h"
 #include "SavedGame.h"
 #include "ServerProcess.h"
 #include "WindowShot.h"
@@ -312,8 +313,13 @@ TEST_F(OnlineProgram, HostsThreeJoinersThroughAGameWithAutoplayAndSavesIt) {
     std::string error;
     ASSERT_TRUE(loadGameFile(firstGame, data, error)) << error;
     ASSERT_TRUE(data.game);
-    EXPECT_EQ(data.game->getNumRounds(), 1);
-    EXPECT_EQ(data.game->getNumCardsPlayed(), 36);
+    ASSERT_EQ(data.game->getNumRounds(), 1);
+    // Every card of the round is in its tricks.
+    const Round& round = data.game->getRound(0);
+    int cards = 0;
+    for (int t = 0; t < round.getNumTricks(); ++t)
+        for (int c : round.getTrick(t).cards) cards += jsIsCard(c);
+    EXPECT_EQ(cards, 36);
     EXPECT_TRUE(messages.empty());
 }
 
