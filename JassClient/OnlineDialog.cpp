@@ -106,8 +106,11 @@ void OnlineDialog::updateTexts() {
 }
 
 void OnlineDialog::refreshTables() {
-    if (mFlowRunning) return;
+    // The call keeps the windows served: the refresh timer may fire meanwhile.
+    if (mFlowRunning || mRefreshing) return;
+    mRefreshing = true;
     const bool rebuilt = mLobby->refreshTables();
+    mRefreshing = false;
     if (mLobby->serverMissing()) {
         mServerLine->SetLabel(JassResources::getInstance().getText("NO_SERVER_RESPONSE") + " " +
                               fromUtf8(mSettings.serverName) + ":" +
@@ -277,7 +280,8 @@ void OnlineDialog::closeWait() {
 }
 
 void OnlineDialog::processEvents() {
-    if (wxTheApp) wxTheApp->SafeYieldFor(nullptr, wxEVT_CATEGORY_UI | wxEVT_CATEGORY_USER_INPUT);
+    // Every window is painted; none takes input meanwhile.
+    wxSafeYield(nullptr, true);
 }
 
 void OnlineDialog::waitRound(int pause_ms) {

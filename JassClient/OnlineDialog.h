@@ -67,6 +67,7 @@ private:
     wxTimer mTimer;
     OnlineWaitDialog* mWait = nullptr;
     bool mFlowRunning = false;
+    bool mRefreshing = false;
 };
 
 // The lobby's user record from the settings: the online name (the display

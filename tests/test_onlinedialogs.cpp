@@ -15,10 +15,18 @@ const bool guiApplication = (wxApp::SetInstance(new wxApp), true);
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include <wx/button.h>
+#include <wx/dcclient.h>
+#include <wx/panel.h>
 #include <wx/timer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -141,6 +149,42 @@ TEST_F(OnlineWindows, LobbyWithoutServerSaysSo) {
     for (wxStaticText* t : childrenOf<wxStaticText>(&lobby))
         said |= t->GetLabel().Contains(wxString::Format(":%d", port));
     EXPECT_TRUE(said);
+}
+
+// A server that takes the connection and never answers: the lobby's call keeps
+// the windows served until the socket time-out, then says the server is missing.
+TEST_F(OnlineWindows, ASilentServerLeavesTheLobbyPaintedUntilTheDeadline) {
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), length), 0);
+    ASSERT_EQ(listen(listener, 4), 0);
+    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    CommSettings settings("127.0.0.1", ntohs(address.sin_port), 1, 2, 5);
+    OnlineDialog lobby(nullptr, settings, [](int) { return std::string(); });
+    lobby.Show();
+    for (int i = 0; i < 20; ++i) wxYield();
+    // A window that needs painting while the call waits.
+    auto* panel = new wxPanel(&lobby, wxID_ANY, wxDefaultPosition, wxSize(40, 40));
+    std::chrono::steady_clock::time_point painted{};
+    panel->Bind(wxEVT_PAINT, [&](wxPaintEvent&) {
+        wxPaintDC dc(panel);
+        if (painted == std::chrono::steady_clock::time_point{}) painted = std::chrono::steady_clock::now();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    panel->Refresh();
+    lobby.refreshTables();
+    const auto end = std::chrono::steady_clock::now();
+    close(listener);
+    EXPECT_TRUE(lobby.lobby().serverMissing());
+    EXPECT_GE(end - start, std::chrono::milliseconds(900));
+    EXPECT_LT(end - start, std::chrono::seconds(10));
+    ASSERT_NE(painted, std::chrono::steady_clock::time_point{}) << "not painted during the wait";
+    EXPECT_LT(painted, end - std::chrono::milliseconds(500));
+    lobby.Hide();
 }
 
 // The program's lobby hosts a table for a headless guest: the first request is
