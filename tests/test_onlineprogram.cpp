@@ -15,6 +15,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -152,6 +153,8 @@ public:
         }
     }
 
+    // Takes a picture of the first window of each kind (name, window).
+    std::function<void(const std::string&, wxTopLevelWindow*)> picture;
     // The lobby's row to press once it is listed, -1 none.
     int lobbyRow = -1;
     int requestsPlaced = 0;
@@ -160,6 +163,15 @@ public:
 private:
     // Each shown dialog is answered once.
     std::set<wxWindow*> mAnswered;
+    std::set<std::string> mPictured;
+    // When each shown dialog was first seen: it is answered once it stood a while.
+    std::map<wxWindow*, std::chrono::steady_clock::time_point> mSeen;
+
+    void take(const std::string& name, wxWindow* w) {
+        auto* top = dynamic_cast<wxTopLevelWindow*>(w);
+        if (!picture || top == nullptr || !mPictured.insert(name).second) return;
+        picture(name, top);
+    }
 
     void answerDialogs() {
         std::set<wxWindow*> shown;
@@ -167,10 +179,16 @@ private:
             if (w->IsShown()) shown.insert(w);
         for (auto it = mAnswered.begin(); it != mAnswered.end();)
             it = shown.count(*it) ? std::next(it) : mAnswered.erase(it);
+        for (auto it = mSeen.begin(); it != mSeen.end();)
+            it = shown.count(it->first) ? std::next(it) : mSeen.erase(it);
+        const auto now = std::chrono::steady_clock::now();
         for (wxWindow* w : shown) {
             if (mAnswered.count(w)) continue;
+            if (!mSeen.count(w)) mSeen[w] = now;
+            if (now - mSeen[w] < std::chrono::milliseconds(400)) continue;
             if (auto* lobby = dynamic_cast<OnlineDialog*>(w)) {
                 if (lobbyRow >= 0 && lobby->IsEnabled() && lobby->FindWindow(OnlineDialog::firstRowId + lobbyRow)) {
+                    take("lobby", w);
                     press(lobby, OnlineDialog::firstRowId + lobbyRow);
                     lobbyRow = -1;
                     mAnswered.insert(w);
@@ -180,12 +198,15 @@ private:
                 for (int s = 0; s < 3; ++s) {
                     wxWindow* b = request->FindWindow(PlayerRequestDialog::firstSeatId + s);
                     if (b != nullptr && b->IsEnabled()) {
+                        take("request", w);
                         press(request, PlayerRequestDialog::firstSeatId + s);
                         ++requestsPlaced;
                         mAnswered.insert(w);
                         break;
                     }
                 }
+            } else if (dynamic_cast<OnlineWaitDialog*>(w) != nullptr) {
+                take("wait", w);
             } else if (auto* entry = dynamic_cast<wxTextEntryDialog*>(w)) {
                 if (entry->IsModal()) {
                     entry->EndModal(wxID_OK);
@@ -250,10 +271,12 @@ protected:
         mouse(*frame->canvas(), wxEVT_LEFT_UP, x, y);
         return true;
     }
-    void shoot(const std::string& name) {
+    // Pictures go to JASS_SHOT_DIR when it is set.
+    static void shoot(const std::string& name, wxTopLevelWindow* window) {
         const char* dir = std::getenv("JASS_SHOT_DIR");
-        if (dir != nullptr) saveWindowShot(frame, std::string(dir) + "/" + name + ".png");
+        if (dir != nullptr) saveWindowShot(window, std::string(dir) + "/" + name + ".png");
     }
+    void shoot(const std::string& name) { shoot(name, frame); }
 
     static ServerProcess* server;
     static std::string home;
@@ -272,6 +295,7 @@ TEST_F(OnlineProgram, HostsThreeJoinersThroughAGameWithAutoplayAndSavesIt) {
             "--poll", "5", "join"}));
     ASSERT_TRUE(clickOnlineLogo());
     Driver driver;
+    driver.picture = [](const std::string& name, wxTopLevelWindow* w) { shoot("host_" + name, w); };
     driver.lobbyRow = gtSchieber; // CREATE Schieber
     int phase = 0;
     int shotAtCards = 0;
@@ -328,6 +352,7 @@ TEST_F(OnlineProgram, JoinsAHeadlessHostsTableAndGoesBackWhenItCloses) {
     Bot host({"--port", port(), "--address", "127.0.0.5", "--name", "HostBot", "--poll", "5", "--rounds", "1",
               "host", "0", "--guests", "1"});
     Driver driver;
+    driver.picture = [](const std::string& name, wxTopLevelWindow* w) { shoot("guest_" + name, w); };
     int phase = 0;
     bool shot = false;
     int cardsSeen = 0;
