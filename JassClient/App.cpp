@@ -1,5 +1,7 @@
 // The desktop program: the application object and main().
 #include <wx/app.h>
+#include <wx/mstream.h>
+#include <wx/splash.h>
 #include <wx/utils.h>
 
 #include <chrono>
@@ -11,6 +13,7 @@
 
 #include "JassResources.h"
 #include "MainFrame.h"
+#include "RenderResources.h"
 
 namespace {
 
@@ -23,6 +26,22 @@ long residentKb() {
     while (std::getline(status, line))
         if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
     return 0;
+}
+
+// The start-up picture, centred and on top until the table is ready; none
+// when the picture cannot be read.
+wxSplashScreen* showSplash() {
+    ensureImageHandlers();
+    auto bytes = JassResources::getInstance().open2d("startupSplash.png");
+    if (!bytes) return nullptr;
+    wxMemoryInputStream in(bytes->GetData(), bytes->GetDataLen());
+    wxImage image(in, wxBITMAP_TYPE_ANY);
+    if (!image.IsOk()) return nullptr;
+    auto* splash = new wxSplashScreen(wxBitmap(image), wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_NO_TIMEOUT, 0,
+                                      nullptr, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                      wxSIMPLE_BORDER | wxSTAY_ON_TOP);
+    wxYield();
+    return splash;
 }
 
 } // namespace
@@ -42,10 +61,13 @@ public:
             std::fprintf(stderr, "jass: %s\n", static_cast<const char*>(resources.mErrorText.utf8_str()));
             return false;
         }
+        wxSplashScreen* splash = showSplash();
         auto* frame = new MainFrame();
         // GTK makes a GL context current only on a shown window.
         frame->Show();
-        if (!frame->initTable()) {
+        const bool table = frame->initTable();
+        if (splash != nullptr) splash->Destroy();
+        if (!table) {
             std::fprintf(stderr, "jass: no OpenGL context on this display\n");
             frame->Destroy();
             return false;

@@ -38,9 +38,13 @@ point() { grep "^$1 $2 " "$points" | head -n 1 | cut -d' ' -f3,4; }
 
 "$jass" 2>"$shots/stderr.txt" &
 pid=$!
+# The main window, not the start-up picture (640 wide), which goes once the table is ready.
 win=""
-for _ in $(seq 1 100); do
-    win=$(xdotool search --onlyvisible --pid "$pid" --name "^Jass$" 2>/dev/null | tail -n 1) || true
+for _ in $(seq 1 150); do
+    for w in $(xdotool search --onlyvisible --pid "$pid" --name "^Jass$" 2>/dev/null); do
+        width=$(xdotool getwindowgeometry --shell "$w" 2>/dev/null | sed -n 's/^WIDTH=//p')
+        [ -n "$width" ] && [ "$width" -ge 700 ] && win=$w
+    done
     [ -n "$win" ] && break
     sleep 0.1
 done
