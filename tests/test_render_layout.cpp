@@ -168,11 +168,20 @@ TEST(TableLayout, GameRowFitsEveryViewBelowTheMenuAndTheTitle) {
         // Around the middle.
         EXPECT_NEAR(get2dPose(l, {jrPosGameChoice, 0, 0}, logo).x + get2dPose(l, {jrPosGameChoice, 0, 4}, logo).x, 0,
                     1e-5);
+
+        // In a game the small logo stands whole in the top right corner, beside the score board.
+        SpriteExtent board;
+        board.present = true;
+        board.width = 1.0f, board.height = 1.5f;
+        l.boardWidth = board.width;
+        const Box boardBox = boxAt(get2dPose(l, {jrPosBoard}, board), board.width, board.height);
+        const Pose2d gameLogo = get2dPose(l, {jrPosGameChoice, 1, 0}, logo);
+        EXPECT_FLOAT_EQ(gameLogo.scale, 0.5f);
+        const Box cornerBox = boxAt(gameLogo, logoW, logoH);
+        EXPECT_TRUE(cornerBox.inside(cx, cy));
+        EXPECT_FALSE(cornerBox.meets(boardBox));
+        EXPECT_LT(cx - (cornerBox.x + cornerBox.hw), board.width + 0.1f) << "next to the board";
     }
-    // The small corner logo of a game keeps its place.
-    const Pose2d corner = get2dPose(ownSeat0(), {jrPosGameChoice, 1, 0}, logo);
-    EXPECT_FLOAT_EQ(corner.x, 1.8f);
-    EXPECT_FLOAT_EQ(corner.scale, 0.5f);
 }
 
 TEST(TableLayout, ThreeDPlaces) {

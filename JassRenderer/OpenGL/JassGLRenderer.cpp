@@ -93,6 +93,7 @@ TableLayout JassGLRenderer::layout() const {
     l.contentScale = JassResources::getInstance().contentScale;
     l.ownCardScale = 1.0f;
     l.otherCardScale = mOtherCardScale;
+    l.boardWidth = mBoard.sprite != nullptr ? mBoard.sprite->width : 0;
     l.eye = mEye;
     l.target = mTarget;
     return l;

@@ -225,9 +225,11 @@ Pose2d get2dPose(const TableLayout& layout, const RenderPosition& pos, const Spr
             p.y = kGameRowY;
             p.scale = kGameRowScale;
         } else {
-            p.x = 1.8f;
-            p.y = 1.6f;
+            // The game's logo in the top right corner, just left of the score board.
             p.scale = 0.5f;
+            const float margin = 0.05f;
+            p.x = -layout.viewCornerX - layout.boardWidth - margin - w * p.scale / 2;
+            p.y = layout.viewCornerY - margin - h * p.scale / 2;
         }
         p.z = 300;
         break;

@@ -22,6 +22,8 @@ struct TableLayout {
     float contentScale = 1.0f;
     float ownCardScale = 1.0f;
     float otherCardScale = 0.6f;
+    // The score board's width in the top right corner; the game's logo stands beside it.
+    float boardWidth = 0;
     Vec3 eye{0, 10, 10};
     Vec3 target{0, 0, 0};
 };

@@ -246,7 +246,13 @@ def game_logos():
         ctx.save()
         ctx.rectangle(0, top + 8, 512, 240)
         ctx.clip()
+        # The emblem stays above the lower 40 % of the band: a game's corner logo
+        # shows that strip, the title alone.
+        ctx.save()
+        ctx.rectangle(0, top + 8, 512, 140)
+        ctx.clip()
         _emblem(ctx, i, 256, top + 78)
+        ctx.restore()
         _title(ctx, name, 256, top + 205, 60, family=SANS, max_width=340)
         ctx.restore()
     return surf
