@@ -42,6 +42,8 @@ std::string MainFrame::rulesText(int gameType) const {
 }
 
 bool MainFrame::showLobby(OnlineTableChoice& choice) {
+    // A second call while the lobby is shown (a double click queues two) does nothing.
+    if (mOnlineDialog != nullptr && mOnlineDialog->IsModal()) return false;
     // A fresh lobby for each visit takes the current name and portraits; the
     // one of a running online game stays, its links ask it their questions.
     if (mOnlineDialog != nullptr && mGame.isOnline()) return false;

@@ -293,6 +293,8 @@ TEST_F(OnlineProgram, HostsThreeJoinersThroughAGameWithAutoplayAndSavesIt) {
         bots.push_back(std::make_unique<Bot>(std::vector<std::string>{
             "--port", port(), "--address", "127.0.0." + std::to_string(k), "--name", "Bot" + std::to_string(k),
             "--poll", "5", "join"}));
+    // A double click: the second click finds the lobby shown and does nothing.
+    ASSERT_TRUE(clickOnlineLogo());
     ASSERT_TRUE(clickOnlineLogo());
     Driver driver;
     driver.picture = [](const std::string& name, wxTopLevelWindow* w) { shoot("host_" + name, w); };
