@@ -70,8 +70,11 @@ endif()
 # The program's table seats under the controller, on the recording doubles.
 jass_add_test(test_tableseats jass_app jass_view_test_support)
 
-# The whole program hosting headless joiners and joining a headless host.
-jass_add_display_test(test_onlineprogram jass_app)
+# The whole program hosting headless joiners and joining a headless host; a
+# box nobody answers must not hold CI.
+set(JASS_TEST_PROPERTIES LABELS display TIMEOUT 180)
+jass_add_test(test_onlineprogram jass_app)
+unset(JASS_TEST_PROPERTIES)
 if(TARGET test_onlineprogram)
     add_dependencies(test_onlineprogram jass_art jass_netbot)
     target_compile_definitions(test_onlineprogram PRIVATE JASS_NETBOT_PATH="$<TARGET_FILE:jass_netbot>")
