@@ -45,7 +45,7 @@ add_custom_command(
             --voices ${CMAKE_CURRENT_SOURCE_DIR}/resources/voices.txt
             --sheets ${JASS_ART_SHEETS}
     DEPENDS ${JASS_ART_SOURCES} ${CMAKE_CURRENT_SOURCE_DIR}/resources/voices.txt
-    COMMENT "Drawing the cards, table pieces, portraits and the 3-D table"
+    COMMENT "Drawing the cards, the table's pictures, portraits and the 3-D table"
     VERBATIM)
 add_custom_target(jass_art ALL DEPENDS ${JASS_ART_OUTPUTS})
 if(TARGET jass_rsrc)

@@ -24,7 +24,7 @@ target_include_directories(jass_resources PUBLIC
 target_link_libraries(jass_resources PUBLIC jass_engine jass_schieber_ai jass_wx_core)
 
 # The resource folder: resources/rsrc copied into ${JASS_RSRC_DIR}, german.txt made from german.utf
-# in ISO-8859-1. Other parts generate into the same folder and hook in with
+# in ISO-8859-1. Other generators write into the same folder and hook in with
 # add_dependencies(jass_rsrc ...); nothing here deletes what they write.
 set(JASS_RSRC_SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/resources/rsrc)
 file(GLOB_RECURSE JASS_RSRC_FILES CONFIGURE_DEPENDS RELATIVE ${JASS_RSRC_SOURCE} ${JASS_RSRC_SOURCE}/*)

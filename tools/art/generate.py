@@ -15,7 +15,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cards      # noqa: E402
 import faces      # noqa: E402
 import model      # noqa: E402
-import pieces     # noqa: E402
+import table_art  # noqa: E402
 import sheets     # noqa: E402
 import splash     # noqa: E402
 import symbols    # noqa: E402
@@ -34,7 +34,7 @@ def main():
     os.makedirs(out2d, exist_ok=True)
     cards.write(out2d)
     symbols.write(out2d)
-    pieces.write(out2d)
+    table_art.write(out2d)
     splash.write(out2d)
     portraits = faces.write(args.rsrc, args.voices)
     model.write(out3d)

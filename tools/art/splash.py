@@ -3,7 +3,7 @@
 import math
 
 import materials
-import pieces
+import table_art
 from artlib import (SANS, rgb, fill, stroke, fill_stroke, rounded_rect, set_font, draw_text,
                     surface, save, vertical_gradient, radial_gradient)
 from signs import GERMAN, FRENCH, draw_sign, GOLD
@@ -18,9 +18,9 @@ def startup_splash():
     ctx.set_source(radial_gradient(w / 2.0, h / 2.0, 60, 420, [(0, rgb("#000000", 0.0)),
                                                                (1, rgb("#000000", 0.45))]))
     ctx.paint()
-    pieces._title(ctx, pieces.APPLICATION_NAME, 320, 90, 120)
-    pieces.card_fan(ctx, 205, 330, 92, 0.24)
-    pieces.card_fan(ctx, 435, 330, 92, 0.24, FRENCH)
+    table_art._title(ctx, table_art.APPLICATION_NAME, 320, 90, 120)
+    table_art.card_fan(ctx, 205, 330, 92, 0.24)
+    table_art.card_fan(ctx, 435, 330, 92, 0.24, FRENCH)
     set_font(ctx, 18, bold=True)
     draw_text(ctx, "Schieber · Differenzler · Coiffeur · Molotow", 320, 378, rgb("#f6efdc"),
               outline=rgb("#000000", 0.6), outline_width=3)

@@ -1,4 +1,4 @@
-"""Table pieces: background, carpet, logos, hand, buttons, slider, bubbles, board."""
+"""The table's own pictures: background, carpet, logos, hand, buttons, slider, bubbles, board."""
 
 import math
 
@@ -266,22 +266,22 @@ def hand():
     glove = rgb("#fbfbf8")
     shade = rgb("#dedcd4")
 
-    def part(draw, colour=glove):
+    def shape(draw, colour=glove):
         ctx.new_path()
         draw()
         fill_stroke(ctx, colour, INK, line)
     # cuff
-    part(lambda: rounded_rect(ctx, 6, 62, 40, 100, 12), rgb("#2c5aa0"))
+    shape(lambda: rounded_rect(ctx, 6, 62, 40, 100, 12), rgb("#2c5aa0"))
     ctx.move_to(18, 68)
     ctx.line_to(18, 156)
     stroke(ctx, rgb("#5a86c8"), 3)
     # back of the hand
-    part(lambda: rounded_rect(ctx, 38, 66, 112, 96, 36))
+    shape(lambda: rounded_rect(ctx, 38, 66, 112, 96, 36))
     # folded fingers, the lowest first
     for y in (146, 130, 114):
-        part(lambda y=y: rounded_rect(ctx, 104, y - 2, 58, 22, 11))
+        shape(lambda y=y: rounded_rect(ctx, 104, y - 2, 58, 22, 11))
     # index finger
-    part(lambda: rounded_rect(ctx, 112, 84, 142, 32, 16))
+    shape(lambda: rounded_rect(ctx, 112, 84, 142, 32, 16))
     ctx.move_to(196, 90)
     ctx.line_to(196, 110)
     ctx.move_to(160, 90)
@@ -294,7 +294,7 @@ def hand():
         ctx.curve_to(152, 114, 152, 130, 140, 130)
         ctx.curve_to(116, 132, 92, 130, 74, 132)
         ctx.close_path()
-    part(thumb)
+    shape(thumb)
     # glove seams on the back
     for x in (62, 82):
         ctx.move_to(x, 80)
