@@ -53,11 +53,8 @@ public:
         SetAppName("jass");
         SetVendorName("jass");
         // The base's command-line parsing is skipped: it rejects the program's own words.
-        std::vector<std::string> args(argv.GetArguments().begin(), argv.GetArguments().end());
-        std::vector<const char*> cargs;
-        for (const std::string& s : args) cargs.push_back(s.c_str());
         JassResources& resources = JassResources::getInstance();
-        if (!resources.init(static_cast<int>(cargs.size()), cargs.data())) {
+        if (!resources.init(argv.GetArguments())) {
             std::fprintf(stderr, "jass: %s\n", static_cast<const char*>(resources.mErrorText.utf8_str()));
             return false;
         }

@@ -21,7 +21,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <string>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -119,6 +121,14 @@ bool JassResources::init(int argc, const char* const* argv) {
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     return initFrom(appResourcesDir(fromPath(ec ? fs::current_path(ec) : exe.parent_path())), argc, argv);
+}
+
+bool JassResources::init(const wxArrayString& args) {
+    std::vector<std::string> words;
+    for (const wxString& a : args) words.push_back(a.utf8_string());
+    std::vector<const char*> argv;
+    for (const std::string& w : words) argv.push_back(w.c_str());
+    return init(static_cast<int>(argv.size()), argv.data());
 }
 
 bool JassResources::initFrom(const wxString& appResourcesDir, int argc, const char* const* argv) {

@@ -3,6 +3,7 @@
 #include "Conventions.h"
 #include "JassTypes.h"
 
+#include <wx/arrstr.h>
 #include <wx/buffer.h>
 #include <wx/image.h>
 #include <wx/string.h>
@@ -95,6 +96,8 @@ public:
 
     // Start-up with the command line. False when the program cannot run; mErrorText says why.
     bool init(int argc, const char* const* argv);
+    // The same with the application's own arguments (the toolkit's list).
+    bool init(const wxArrayString& args);
     // As init, with the folder that holds "rsrc" given instead of the executable's.
     bool initFrom(const wxString& appResourcesDir, int argc, const char* const* argv);
 

@@ -224,21 +224,25 @@ void CommonGame::startGame(int seed) {
                                        : (mFirstPlayer + 1) % 4;
 }
 
+CommonGame::ComputerTable CommonGame::computerTable(int seed) const {
+    ComputerTable table;
+    table.referee = createTableManager();
+    for (int seat = 0; seat < 4; seat++) {
+        table.players[seat] = createPlayer();
+        bind(*table.referee, *table.players[seat], seat);
+    }
+    table.referee->setSeed(static_cast<uint64_t>(seed));
+    return table;
+}
+
 std::unique_ptr<Game> CommonGame::simulateGame(int gameType, int seed) {
     mGameType = gameType;
     checkGameType("CommonGame::simulateGame");
-    std::unique_ptr<TableManager> referee = createTableManager();
-    std::unique_ptr<Player> players[4];
-    for (int seat = 0; seat < 4; seat++) {
-        players[seat] = createPlayer();
-        bind(*referee, *players[seat], seat);
-    }
-    referee->setSeed(static_cast<uint64_t>(seed));
-    startReferee(*referee, mFirstPlayer);
-    while (!referee->isFinished()) referee->processMessages();
-    std::unique_ptr<Game> result = playerGame(*players[0]).clone();
-    referee.reset();
-    return result;
+    ComputerTable table = computerTable(seed);
+    TableManager& referee = *table.referee;
+    startReferee(referee, mFirstPlayer);
+    while (!referee.isFinished()) referee.processMessages();
+    return playerGame(*table.players[0]).clone();
 }
 
 void CommonGame::processMessages() {
@@ -287,13 +291,8 @@ int CommonGame::computeHint(const GamePosition& position, int& trump, int& trump
     if (mInterface == nullptr || mGameType < 0 || mGameType >= numGameTypes) return 0;
     std::unique_ptr<Game> game = mInterface->shownGame().clone();
     if (cut) game->truncate(position);
-    std::unique_ptr<TableManager> referee = createTableManager();
-    std::unique_ptr<Player> players[4];
-    for (int seat = 0; seat < 4; seat++) {
-        players[seat] = createPlayer();
-        bind(*referee, *players[seat], seat);
-    }
-    referee->setSeed(static_cast<uint64_t>(mStartSeed));
+    ComputerTable table = computerTable(mStartSeed);
+    std::unique_ptr<TableManager>& referee = table.referee;
     if (!referee->initReplayMode(*game)) return 0;
     while (referee->inReplayMode()) referee->processMessage();
     HintListener listener(mHumanSeat);

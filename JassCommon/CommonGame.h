@@ -182,6 +182,14 @@ private:
     static const Game& playerGame(const Player& player);
     std::unique_ptr<HumanSeat> makeSeat();
 
+    // A throw-away table of the current type: four computer players bound, the
+    // referee seeded. The referee goes first.
+    struct ComputerTable {
+        std::unique_ptr<Player> players[4];
+        std::unique_ptr<TableManager> referee;
+    };
+    ComputerTable computerTable(int seed) const;
+
     // Chat lines of the links go to the user's seat.
     class SeatText : public SeatTextView {
     public:

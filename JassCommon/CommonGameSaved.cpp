@@ -10,18 +10,13 @@
 #include "jsGame.h"
 
 int CommonGame::seedAfterReplay(const Game& record) const {
-    std::unique_ptr<TableManager> referee = createTableManager();
-    std::unique_ptr<Player> players[4];
-    for (int seat = 0; seat < 4; seat++) {
-        players[seat] = createPlayer();
-        bind(*referee, *players[seat], seat);
-    }
     // As the hint replays: the replay starts the game itself.
-    referee->setSeed(static_cast<uint64_t>(mStartSeed));
-    if (referee->initReplayMode(record))
-        while (referee->inReplayMode()) referee->processMessage();
+    ComputerTable table = computerTable(mStartSeed);
+    TableManager& referee = *table.referee;
+    if (referee.initReplayMode(record))
+        while (referee.inReplayMode()) referee.processMessage();
     // The deals draw on the low 31 bits only; the file keeps an int.
-    return static_cast<int>(static_cast<uint32_t>(referee->getSeed()));
+    return static_cast<int>(static_cast<uint32_t>(referee.getSeed()));
 }
 
 bool CommonGame::saveGame() {

@@ -58,10 +58,7 @@ public:
     bool OnInit() override {
         SetAppName("jass");
         SetVendorName("jass");
-        std::vector<std::string> args(argv.GetArguments().begin(), argv.GetArguments().end());
-        std::vector<const char*> cargs;
-        for (const std::string& s : args) cargs.push_back(s.c_str());
-        if (!JassResources::getInstance().init(static_cast<int>(cargs.size()), cargs.data())) return false;
+        if (!JassResources::getInstance().init(argv.GetArguments())) return false;
         auto* frame = new MainFrame();
         frame->Show();
         if (!frame->initTable()) return false;
